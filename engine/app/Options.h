@@ -1,0 +1,25 @@
+#pragma once
+// Command-line flags of the program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<double> seconds;  // stop after this much simulated time
+  std::string scene;              // first scene; empty: the first of the build order
+  std::string dataDir;
+  std::optional<std::uint64_t> seed;
+  bool help = false;
+  bool fullscreen = false;
+  std::vector<double> tapsAt;  // scripted presses, in simulated seconds
+};
+
+// Parses argv; on a bad flag returns nullopt and sets `error`.
+std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
+std::string UsageText(const std::string& program);
+
+}  // namespace engine

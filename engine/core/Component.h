@@ -1,0 +1,82 @@
+#pragma once
+// Base of everything attached to a scene object. The engine calls the lifecycle steps in this
+// order: Awake (when the object is first active), OnEnable, Start (before the first Update or
+// FixedUpdate), then FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+using RoutineId = std::uint64_t;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle steps; override what you need.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Timed routines: run until their first wait now, then resume as their waits end. Stopped by
+  // StopCoroutine, by deactivating the object and by destroying the component; disabling the
+  // component alone does not stop them. Returns 0 (and logs) on an inactive object.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Delayed calls by name, in game time; they survive disabling and deactivation and end with
+  // CancelInvoke or the component's destruction.
+  void Invoke(std::string name, double delay, std::function<void()> fn);
+  void InvokeRepeating(std::string name, double delay, double rate, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+  bool IsInvoking() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool inStartQueue_ = false;
+  bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  int liveIndex_ = -1;           // slot in the engine's list of updating components
+};
+
+}  // namespace engine

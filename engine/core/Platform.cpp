@@ -1,0 +1,155 @@
+#include "engine/core/Platform.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string EnsureDir(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) Log::Error(fmt::format("Cannot create folder {}: {}", dir, ec.message()));
+  return dir;
+}
+
+}  // namespace
+
+Platform::Platform(const std::string& dataDirOverride) {
+  std::string data = dataDirOverride;
+  if (data.empty()) data = Env("HORSEGAME_DATA_DIR");
+  if (data.empty()) {
+    if (char* pref = SDL_GetPrefPath("", "horsegame")) {
+      data = pref;
+      SDL_free(pref);
+    } else {
+      data = (fs::temp_directory_path() / "horsegame").string();
+    }
+  }
+  while (data.size() > 1 && data.back() == '/') data.pop_back();
+  dataDir_ = EnsureDir(data);
+
+  if (!dataDirOverride.empty() || !Env("HORSEGAME_DATA_DIR").empty()) {
+    cacheDir_ = EnsureDir(dataDir_ + "/cache");
+  } else {
+    std::string xdg = Env("XDG_CACHE_HOME");
+    std::string home = Env("HOME");
+    std::string base = !xdg.empty() ? xdg : !home.empty() ? home + "/.cache" : dataDir_;
+    cacheDir_ = EnsureDir(base + "/horsegame");
+  }
+  assetsDir_ = FindAssetsDir();
+}
+
+std::string Platform::FindAssetsDir() {
+  auto valid = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p / "manifest.json", ec);
+  };
+  if (std::string env = Env("HORSEGAME_ASSETS"); !env.empty() && valid(env)) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+      if (valid(dir / "assets")) return (dir / "assets").string();
+      if (valid(dir / "share/horsegame/assets")) return (dir / "share/horsegame/assets").string();
+    }
+  }
+  return HORSEGAME_SOURCE_ASSETS;
+}
+
+std::string Platform::systemLanguage() const {
+  if (std::string env = Env("HORSEGAME_LANGUAGE"); !env.empty()) return env.substr(0, 2);
+  std::string lang;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) lang = locales[0].language;
+    SDL_free(locales);
+  }
+  if (lang.empty()) {
+    std::string env = Env("LANG");
+    if (env.size() >= 2 && env != "C" && env.rfind("POSIX", 0) != 0) lang = env.substr(0, 2);
+  }
+  return lang.empty() ? "en" : lang;
+}
+
+void Platform::SetSleepTimeout(int timeout) {
+  sleepTimeout_ = timeout;
+  if (timeout == -1)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view contents, bool flush) {
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fmt::format("cannot open {}: {}", tmp, std::strerror(errno));
+  size_t written = 0;
+  while (written < contents.size()) {
+    ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string err = fmt::format("cannot write {}: {}", tmp, std::strerror(errno));
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return err;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (flush && ::fsync(fd) != 0) {
+    std::string err = fmt::format("cannot flush {}: {}", tmp, std::strerror(errno));
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  if (::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    return fmt::format("cannot close {}: {}", tmp, std::strerror(errno));
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string err = fmt::format("cannot replace {}: {}", path, std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  return {};
+}
+
+std::string MoveAside(const std::string& path) {
+  auto now = std::chrono::system_clock::now();
+  auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  std::string target = fmt::format("{}.damaged-{}", path, stamp.count());
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  return ec ? std::string() : target;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return !in.bad();
+}
+
+}  // namespace engine

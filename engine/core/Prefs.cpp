@@ -1,0 +1,86 @@
+#include "engine/core/Prefs.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+
+namespace engine {
+
+Prefs::Prefs(std::string path) : path_(std::move(path)) { Load(); }
+
+void Prefs::Load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;
+  std::string text;
+  bool ok = ReadFile(path_, text);
+  if (ok) {
+    try {
+      auto doc = nlohmann::json::parse(text);
+      if (!doc.is_object()) throw std::runtime_error("not an object");
+      std::map<std::string, int> ints;
+      std::map<std::string, std::string> strings;
+      if (auto it = doc.find("ints"); it != doc.end())
+        for (auto& [k, v] : it->items()) ints[k] = v.get<int>();
+      if (auto it = doc.find("strings"); it != doc.end())
+        for (auto& [k, v] : it->items()) strings[k] = v.get<std::string>();
+      ints_ = std::move(ints);
+      strings_ = std::move(strings);
+      return;
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  std::string aside = MoveAside(path_);
+  Log::Warning(fmt::format("Preferences file {} is damaged; using defaults. Kept it as {}", path_,
+                           aside.empty() ? std::string("(could not move it)") : aside));
+}
+
+bool Prefs::Save() {
+  nlohmann::json doc = {{"ints", ints_}, {"strings", strings_}};
+  std::string err = WriteFileAtomically(path_, doc.dump(2) + "\n");
+  if (!err.empty()) {
+    Log::Error("Preferences not saved: " + err);
+    return false;
+  }
+  return true;
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) const {
+  auto it = ints_.find(key);
+  return it == ints_.end() ? fallback : it->second;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  ints_[key] = value;
+  Save();
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = strings_.find(key);
+  return it == strings_.end() ? fallback : it->second;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  strings_[key] = value;
+  Save();
+}
+
+bool Prefs::HasKey(const std::string& key) const {
+  return ints_.count(key) != 0 || strings_.count(key) != 0;
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (ints_.erase(key) + strings_.erase(key) > 0) Save();
+}
+
+void Prefs::DeleteAll() {
+  ints_.clear();
+  strings_.clear();
+  Save();
+}
+
+}  // namespace engine
