@@ -28,10 +28,10 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   tearingDown_ = true;
-  // Destroy every object (their destruction steps run), newest roots last.
+  // Destroy every object (their destruction steps run); repeat while those steps make more.
   while (!roots_.empty()) {
-    GameObject& root = *roots_.front();
-    DestroyNow(root, true);
+    for (size_t i = 0; i < roots_.size(); ++i) DestroyNow(*roots_[i], false);
+    SweepDestroyed({});
   }
   graveyard_.clear();
   componentGraveyard_.clear();
@@ -330,22 +330,42 @@ void Engine::ProcessDestroys() {
   for (auto& t : timedDestroys_)
     if (t.object && time_.time() >= t.at) Destroy(t.object.Get());
   std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object; });
+  if (destroyQueue_.empty()) return;
+  // Destroy everything first, then take the dead out of their lists in one sweep: removing
+  // them one by one costs a search and a shift each.
+  std::vector<GameObject*> parents;
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     Object* target = destroyQueue_[i].Get();
     if (!target) continue;
-    if (auto* go = dynamic_cast<GameObject*>(target))
-      DestroyNow(*go, true);
-    else if (auto* c = dynamic_cast<Component*>(target))
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+      if (go->parent_ && !go->parent_->destroyed_) parents.push_back(go->parent_);
+      DestroyNow(*go, false);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
       DestroyComponentNow(*c);
+    }
   }
   destroyQueue_.clear();
+  SweepDestroyed(parents);
+}
+
+void Engine::SweepDestroyed(const std::vector<GameObject*>& parents) {
+  auto sweep = [this](std::vector<std::unique_ptr<GameObject>>& list) {
+    std::erase_if(list, [this](std::unique_ptr<GameObject>& o) {
+      if (!o->destroyed_) return false;
+      graveyard_.push_back(std::move(o));
+      return true;
+    });
+  };
+  for (GameObject* p : parents)
+    if (!p->destroyed_) sweep(p->children_);
+  sweep(roots_);
 }
 
 void Engine::UnloadSceneObjects() {
-  std::vector<GameObject*> doomed;
-  for (const auto& r : roots_)
-    if (r->scene_ != 0) doomed.push_back(r.get());
-  for (GameObject* o : doomed) DestroyNow(*o, true);
+  // Index loop: a destruction step may create objects.
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i]->scene_ != 0) DestroyNow(*roots_[i], false);
+  SweepDestroyed({});
 }
 
 // ---- the frame ------------------------------------------------------------------------------

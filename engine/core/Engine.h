@@ -108,6 +108,12 @@ class Engine {
     Engine& engine_;
   };
 
+  // Wakes a component added inside an activation batch now rather than when the batch closes
+  // (services made on first use must be awake when handed out).
+  void WakeNow(Component& component) {
+    if (!component.awoken_ && component.owner_->activeInHierarchy()) Wake(component);
+  }
+
   // One frame of `realDelta` seconds of real time.
   void Frame(double realDelta);
 
@@ -170,6 +176,7 @@ class Engine {
   void CompactLive();
   void ProcessDestroys();
   void UnloadSceneObjects();
+  void SweepDestroyed(const std::vector<GameObject*>& parents);
   std::unique_ptr<GameObject> Detach(GameObject& o);
   void Reparent(GameObject& o, GameObject* newParent);
   template <class F>

@@ -77,8 +77,8 @@ class SceneManager {
 
   Engine& engine_;
   std::vector<Def> defs_;
-  Scene active_;
-  int nextHandle_ = 1;
+  Scene active_{"", -1, 1};  // objects made before the first load belong to an untitled scene
+  int nextHandle_ = 2;
   std::optional<std::string> pending_;
   std::vector<std::shared_ptr<AsyncOperation>> async_;
 };

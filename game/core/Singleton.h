@@ -57,6 +57,7 @@ class Singleton : public engine::Component {
     T* component = object->GetComponent<T>();
     if (!component) component = &object->AddComponent<T>();
     _instance = component;
+    engine.WakeNow(*component);
     return *component;
   }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace testing_support {
 
