@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 
 namespace engine {
 namespace {
+
+constexpr std::uintmax_t kMaxLogBytes = 4u << 20;
 
 struct LogState {
   std::mutex mutex;
@@ -89,7 +92,12 @@ void Log::SetFile(const std::string& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (path.empty()) return;
+  // Keep one previous log beside the current one instead of growing without end.
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > kMaxLogBytes && !ec)
+    std::filesystem::rename(path, path + ".old", ec);
+  s.file.open(path, std::ios::app);
 }
 
 void Log::SetStderr(bool on) {
