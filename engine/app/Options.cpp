@@ -59,14 +59,14 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
         return std::nullopt;
       }
       o.seed = seed;
-    } else if (arg == "--tap") {
+    } else if (arg == "--taps" || arg == "--tap") {
       if (!value(v)) return std::nullopt;
       std::stringstream ss(v);
       std::string part;
       while (std::getline(ss, part, ',')) {
         double t;
         if (!ParseDouble(part, t) || t < 0) {
-          error = "--tap needs seconds separated by commas, got '" + v + "'";
+          error = arg + " needs seconds separated by commas, got '" + v + "'";
           return std::nullopt;
         }
         o.tapsAt.push_back(t);
@@ -88,7 +88,7 @@ std::string UsageText(const std::string& program) {
          "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
          "                      (also: HORSEGAME_DATA_DIR)\n"
          "  --seed N            seed the random source, for repeatable runs\n"
-         "  --tap T1,T2,...     press the jump control at these simulated seconds\n"
+         "  --taps T1,T2,...    press the jump control at these simulated seconds\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --help              show this text\n";
 }

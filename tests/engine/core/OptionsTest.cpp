@@ -12,7 +12,7 @@ std::optional<engine::AppOptions> Parse(std::vector<const char*> args, std::stri
 TEST(OptionsTest, ParsesEveryFlag) {
   std::string error;
   auto o = Parse({"--headless", "--seconds", "2.5", "--scene", "Main", "--data-dir", "/tmp/x",
-                  "--seed", "42", "--tap", "0.5,1,2"},
+                  "--seed", "42", "--taps", "0.5,1,2"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -27,7 +27,7 @@ TEST(OptionsTest, RejectsBadInput) {
   const std::vector<std::vector<const char*>> bad = {
       {"--seconds"},          {"--seconds", "abc"}, {"--seconds", "-1"},
       {"--seconds", "nan"},   {"--seed", "12x"},    {"--seed", "-3"},
-      {"--tap", "1,,x"},      {"--bogus"},          {"--scene"},
+      {"--taps", "1,,x"},      {"--bogus"},          {"--scene"},
   };
   for (const auto& args : bad) {
     std::string error;
