@@ -1,0 +1,28 @@
+#include "game/core/ProgressBar.h"
+
+#include <algorithm>
+
+namespace UI::Common {
+
+void ProgressBar::SetFill(float value) {
+  _fill = value;
+  if (progressLine) progressLine(value);
+}
+
+void ProgressBar::SetProgressSmooth(float progress, float duration) {
+  _passedTime = 0;
+  StartCoroutine(SmoothRoutine(_fill, progress, duration));
+}
+
+engine::Routine ProgressBar::SmoothRoutine(float from, float to, float duration) {
+  // Running routines share the elapsed time, so a newer call restarts the clock for all.
+  while (_passedTime < duration) {
+    _passedTime += engine().time().deltaTime();
+    const float t = duration > 0 ? std::clamp(_passedTime / duration, 0.0f, 1.0f) : 1.0f;
+    SetFill(from + t * (to - from));
+    co_await engine::NextFrame();
+  }
+  if (duration <= 0) SetFill(to);
+}
+
+}  // namespace UI::Common
