@@ -38,11 +38,7 @@ bool Core::Alive() const {
   return TargetAlive();
 }
 
-Ease Core::DefaultEase() const {
-  if (const Engine* e = Engine::TryGet())
-    if (const auto* runner = e->GetSubsystem<TweenRunner>()) return runner->defaultEase;
-  return Ease::OutQuad;
-}
+Ease Core::DefaultEase() const { return runner ? runner->defaultEase : Ease::OutQuad; }
 
 Core::Place Core::Locate(double pos) const {
   const int count = LoopCount();
@@ -299,12 +295,14 @@ TweenRunner& TweenRunner::Of(Engine& engine) {
 Tween TweenRunner::Add(std::unique_ptr<tween_detail::Plugin> plugin, float duration) {
   auto core = std::make_shared<TweenerCore>(std::move(plugin));
   core->duration = std::max(0.0f, duration);
+  core->runner = this;
   pending_.push_back(core);
   return Tween(core);
 }
 
 Sequence TweenRunner::AddSequence() {
   auto core = std::make_shared<SequenceCore>();
+  core->runner = this;
   pending_.push_back(core);
   return Sequence(core);
 }

@@ -27,6 +27,8 @@ enum class LoopType {
   Incremental  // every loop continues from where the last one ended
 };
 
+class TweenRunner;
+
 namespace tween_detail {
 
 class SequenceCore;
@@ -69,6 +71,7 @@ class Core {
   double position = 0;  // seconds played since the delay ended
   int loopsDone = 0;
   SequenceCore* parent = nullptr;
+  const TweenRunner* runner = nullptr;  // owns it (through a sequence, perhaps); gives defaults
 
   double FullDuration() const {
     if (loops < 0) return std::numeric_limits<double>::infinity();
