@@ -25,7 +25,8 @@ std::uint32_t U32(const std::string& b, size_t at) {
   return v;
 }
 std::uint64_t U64(const std::string& b, size_t at) {
-  return static_cast<std::uint64_t>(U32(b, at)) | (static_cast<std::uint64_t>(U32(b, at + 4)) << 32);
+  return static_cast<std::uint64_t>(U32(b, at)) |
+         (static_cast<std::uint64_t>(U32(b, at + 4)) << 32);
 }
 
 float WavLength(const std::string& bytes) {
@@ -103,7 +104,9 @@ float SoundLength(const std::string& bytes) {
   return 0;
 }
 
-void AudioClip::ChunkFree::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+void AudioClip::ChunkFree::operator()(Mix_Chunk* c) const {
+  Mix_FreeChunk(c);
+}
 
 AudioClip::AudioClip(std::string name, std::string bytes, float length)
     : name_(std::move(name)), bytes_(std::move(bytes)), length_(length) {}
@@ -163,7 +166,8 @@ std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float hz, float sec
   for (size_t i = 0; i < n; ++i) {
     float gain = amplitude;
     if (ramp > 0 && i < ramp) gain *= static_cast<float>(i) / static_cast<float>(ramp);
-    if (ramp > 0 && n - 1 - i < ramp) gain *= static_cast<float>(n - 1 - i) / static_cast<float>(ramp);
+    if (ramp > 0 && n - 1 - i < ramp)
+      gain *= static_cast<float>(n - 1 - i) / static_cast<float>(ramp);
     s[i] = gain * std::sin(2 * std::numbers::pi_v<float> * hz * static_cast<float>(i) /
                            static_cast<float>(sampleRate));
   }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-AudioSystem& AudioSource::System() const { return AudioSystem::Of(engine()); }
+AudioSystem& AudioSource::System() const {
+  return AudioSystem::Of(engine());
+}
 
 VoiceSettings AudioSource::Settings(float volumeScale) const {
   VoiceSettings s;

@@ -38,7 +38,9 @@ bool Core::Alive() const {
   return TargetAlive();
 }
 
-Ease Core::DefaultEase() const { return runner ? runner->defaultEase : Ease::OutQuad; }
+Ease Core::DefaultEase() const {
+  return runner ? runner->defaultEase : Ease::OutQuad;
+}
 
 Core::Place Core::Locate(double pos) const {
   const int count = LoopCount();
@@ -50,7 +52,9 @@ Core::Place Core::Locate(double pos) const {
   return {loop, pos - k * duration, false};
 }
 
-bool Core::Fire(const std::function<void()>& fn) { return Call(*this, fn); }
+bool Core::Fire(const std::function<void()>& fn) {
+  return Call(*this, fn);
+}
 
 // ---- single tweens ------------------------------------------------------------------------
 
@@ -245,7 +249,8 @@ Tween Tween::SetRelative(bool relative) {
 
 Tween Tween::SetSnapping(bool snapping) {
   return Set([&](Core& c) {
-    if (auto* t = dynamic_cast<TweenerCore*>(&c); t && t->plugin()) t->plugin()->snapping = snapping;
+    if (auto* t = dynamic_cast<TweenerCore*>(&c); t && t->plugin())
+      t->plugin()->snapping = snapping;
   });
 }
 
@@ -259,9 +264,15 @@ Sequence Sequence::Put(std::optional<double> at, bool join,
   });
 }
 
-Sequence Sequence::Append(const Tween& tween) { return Put(std::nullopt, false, tween.core()); }
-Sequence Sequence::Append(const Sequence& s) { return Put(std::nullopt, false, s.core()); }
-Sequence Sequence::Join(const Tween& tween) { return Put(std::nullopt, true, tween.core()); }
+Sequence Sequence::Append(const Tween& tween) {
+  return Put(std::nullopt, false, tween.core());
+}
+Sequence Sequence::Append(const Sequence& s) {
+  return Put(std::nullopt, false, s.core());
+}
+Sequence Sequence::Join(const Tween& tween) {
+  return Put(std::nullopt, true, tween.core());
+}
 Sequence Sequence::Insert(float at, const Tween& tween) {
   return Put(std::max(0.0f, at), false, tween.core());
 }
@@ -387,8 +398,12 @@ size_t TweenRunner::ActiveCount() const {
 
 // ---- shorthands ---------------------------------------------------------------------------
 
-TweenRunner& Tweens() { return TweenRunner::Of(Engine::Get()); }
-Sequence CreateSequence() { return Tweens().AddSequence(); }
+TweenRunner& Tweens() {
+  return TweenRunner::Of(Engine::Get());
+}
+Sequence CreateSequence() {
+  return Tweens().AddSequence();
+}
 
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
   return Tweens()
@@ -398,8 +413,14 @@ Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
       .OnComplete(std::move(fn));
 }
 
-int KillTweens(const void* target, bool complete) { return Tweens().Kill(target, complete); }
-int KillTweens(std::string_view id, bool complete) { return Tweens().Kill(id, complete); }
-int CompleteTweens(const void* target) { return Tweens().Complete(target); }
+int KillTweens(const void* target, bool complete) {
+  return Tweens().Kill(target, complete);
+}
+int KillTweens(std::string_view id, bool complete) {
+  return Tweens().Kill(id, complete);
+}
+int CompleteTweens(const void* target) {
+  return Tweens().Complete(target);
+}
 
 }  // namespace engine

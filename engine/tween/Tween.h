@@ -166,7 +166,9 @@ class TweenControls {
     return c ? c->duration : 0;
   }
 
-  Self SetEase(Ease ease) { return Set([&](auto& c) { c.ease = ease; }); }
+  Self SetEase(Ease ease) {
+    return Set([&](auto& c) { c.ease = ease; });
+  }
   // `param`: overshoot of the Back eases, passes of the Flash eases.
   Self SetEase(Ease ease, float param) {
     return Set([&](auto& c) {
@@ -181,16 +183,26 @@ class TweenControls {
       c.loopType = type;
     });
   }
-  Self SetDelay(float seconds) { return Set([&](auto& c) { c.delay = seconds < 0 ? 0 : seconds; }); }
+  Self SetDelay(float seconds) {
+    return Set([&](auto& c) { c.delay = seconds < 0 ? 0 : seconds; });
+  }
   // true: runs on real time, unaffected by the time scale.
-  Self SetUpdate(bool unscaledTime) { return Set([&](auto& c) { c.unscaled = unscaledTime; }); }
-  Self SetTarget(const void* target) { return Set([&](auto& c) { c.target = target; }); }
-  Self SetId(std::string id) { return Set([&](auto& c) { c.id = std::move(id); }); }
+  Self SetUpdate(bool unscaledTime) {
+    return Set([&](auto& c) { c.unscaled = unscaledTime; });
+  }
+  Self SetTarget(const void* target) {
+    return Set([&](auto& c) { c.target = target; });
+  }
+  Self SetId(std::string id) {
+    return Set([&](auto& c) { c.id = std::move(id); });
+  }
   // Ends the tween quietly when `owner` is destroyed (its callbacks would reach a dead object).
   Self SetLink(const Object& owner) {
     return Set([&](auto& c) { c.links.push_back(owner.LifeToken()); });
   }
-  Self OnStart(std::function<void()> fn) { return Set([&](auto& c) { c.onStart = std::move(fn); }); }
+  Self OnStart(std::function<void()> fn) {
+    return Set([&](auto& c) { c.onStart = std::move(fn); });
+  }
   Self OnUpdate(std::function<void()> fn) {
     return Set([&](auto& c) { c.onUpdate = std::move(fn); });
   }
@@ -200,10 +212,16 @@ class TweenControls {
   Self OnComplete(std::function<void()> fn) {
     return Set([&](auto& c) { c.onComplete = std::move(fn); });
   }
-  Self OnKill(std::function<void()> fn) { return Set([&](auto& c) { c.onKill = std::move(fn); }); }
+  Self OnKill(std::function<void()> fn) {
+    return Set([&](auto& c) { c.onKill = std::move(fn); });
+  }
 
-  Self Pause() { return Set([](auto& c) { c.paused = true; }); }
-  Self Play() { return Set([](auto& c) { c.paused = false; }); }
+  Self Pause() {
+    return Set([](auto& c) { c.paused = true; });
+  }
+  Self Play() {
+    return Set([](auto& c) { c.paused = false; });
+  }
   // Jumps to the end, runs the completion and ends. Endless tweens cannot complete: nothing.
   void Complete();
   // Ends where it stands (with `complete`: completes first). A tween inside a sequence is

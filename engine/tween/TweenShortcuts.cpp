@@ -9,17 +9,33 @@ namespace {
 
 using tween_detail::Plugin;
 
-float Mix(float a, float change, float f) { return a + change * f; }
-glm::vec3 Mix(const glm::vec3& a, const glm::vec3& change, float f) { return a + change * f; }
+float Mix(float a, float change, float f) {
+  return a + change * f;
+}
+glm::vec3 Mix(const glm::vec3& a, const glm::vec3& change, float f) {
+  return a + change * f;
+}
 Color Mix(const Color& a, const Color& change, float f) {
   return {a.r + change.r * f, a.g + change.g * f, a.b + change.b * f, a.a + change.a * f};
 }
-float Diff(float a, float b) { return a - b; }
-glm::vec3 Diff(const glm::vec3& a, const glm::vec3& b) { return a - b; }
-Color Diff(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-float Snap(float v) { return std::round(v); }
-glm::vec3 Snap(const glm::vec3& v) { return glm::round(v); }
-Color Snap(const Color& c) { return c; }  // colours have no whole units
+float Diff(float a, float b) {
+  return a - b;
+}
+glm::vec3 Diff(const glm::vec3& a, const glm::vec3& b) {
+  return a - b;
+}
+Color Diff(const Color& a, const Color& b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+float Snap(float v) {
+  return std::round(v);
+}
+glm::vec3 Snap(const glm::vec3& v) {
+  return glm::round(v);
+}
+Color Snap(const Color& c) {
+  return c;
+}  // colours have no whole units
 
 // Guards a tween by an object's life; an absent owner never expires.
 struct Life {
@@ -41,7 +57,8 @@ class ValuePlugin final : public Plugin {
   }
   void Apply(float e, int loop) override {
     // The very end is the exact end value, not start + (end - start) with its rounding.
-    T v = e == 1.0f && loop == 0 && !relative ? to_ : Mix(start_, change_, e + static_cast<float>(loop));
+    T v = e == 1.0f && loop == 0 && !relative ? to_
+                                              : Mix(start_, change_, e + static_cast<float>(loop));
     set_(snapping ? Snap(v) : v);
   }
 
@@ -56,7 +73,11 @@ class RotationPlugin final : public Plugin {
  public:
   RotationPlugin(Transform& t, bool local, RotateMode mode, glm::vec3 euler,
                  std::optional<glm::quat> quat)
-      : life_(Life::Of(&t.gameObject())), t_(t), local_(local), mode_(mode), euler_(euler),
+      : life_(Life::Of(&t.gameObject())),
+        t_(t),
+        local_(local),
+        mode_(mode),
+        euler_(euler),
         quat_(quat) {}
   bool Alive() const override { return life_.Alive(); }
   void Startup() override {
@@ -73,14 +94,20 @@ class RotationPlugin final : public Plugin {
     const float f = e + static_cast<float>(loop);
     glm::quat q;
     switch (quat_ ? RotateMode::Fast : mode_) {
-      case RotateMode::Fast: q = start_ * glm::angleAxis(angle_ * f, axis_); break;
+      case RotateMode::Fast:
+        q = start_ * glm::angleAxis(angle_ * f, axis_);
+        break;
       case RotateMode::FastBeyond360: {
         const glm::vec3 change = relative ? euler_ : euler_ - startEuler_;
         q = EulerDegrees(startEuler_ + change * f);
         break;
       }
-      case RotateMode::LocalAxisAdd: q = start_ * EulerDegrees(euler_ * f); break;
-      case RotateMode::WorldAxisAdd: q = EulerDegrees(euler_ * f) * start_; break;
+      case RotateMode::LocalAxisAdd:
+        q = start_ * EulerDegrees(euler_ * f);
+        break;
+      case RotateMode::WorldAxisAdd:
+        q = EulerDegrees(euler_ * f) * start_;
+        break;
     }
     if (local_)
       t_.SetLocalRotation(q);
@@ -105,8 +132,13 @@ class PunchPlugin final : public Plugin {
  public:
   PunchPlugin(Transform& t, bool scale, glm::vec3 punch, float duration, int vibrato,
               float elasticity)
-      : life_(Life::Of(&t.gameObject())), t_(t), scale_(scale), punch_(punch),
-        duration_(duration), vibrato_(vibrato), elasticity_(elasticity) {}
+      : life_(Life::Of(&t.gameObject())),
+        t_(t),
+        scale_(scale),
+        punch_(punch),
+        duration_(duration),
+        vibrato_(vibrato),
+        elasticity_(elasticity) {}
   bool Alive() const override { return life_.Alive(); }
   void Startup() override { start_ = scale_ ? t_.localScale() : t_.localPosition(); }
   void Apply(float e, int /*loop*/) override {
@@ -132,7 +164,8 @@ class PunchPlugin final : public Plugin {
 template <class T>
 Tween Value(Object* owner, const void* target, std::function<T()> get,
             std::function<void(const T&)> set, T to, float duration, bool snapping = false) {
-  auto plugin = std::make_unique<ValuePlugin<T>>(Life::Of(owner), std::move(get), std::move(set), to);
+  auto plugin =
+      std::make_unique<ValuePlugin<T>>(Life::Of(owner), std::move(get), std::move(set), to);
   plugin->snapping = snapping;
   return Tweens().Add(std::move(plugin), duration).SetTarget(target);
 }
@@ -204,7 +237,9 @@ Tween DOScale(Transform& t, const glm::vec3& to, float duration) {
       t, [p = &t] { return p->localScale(); },
       [p = &t](const glm::vec3& v) { p->SetLocalScale(v); }, to, duration);
 }
-Tween DOScale(Transform& t, float to, float duration) { return DOScale(t, glm::vec3(to), duration); }
+Tween DOScale(Transform& t, float to, float duration) {
+  return DOScale(t, glm::vec3(to), duration);
+}
 Tween DOScaleX(Transform& t, float to, float d) {
   return Axis(t, 0, &Transform::localScale, &Transform::SetLocalScale, to, d, false);
 }
@@ -249,8 +284,12 @@ Tween DOPunchScale(Transform& t, const glm::vec3& punch, float duration, int vib
       .SetTarget(&t);
 }
 
-int DOKill(Transform& t, bool complete) { return KillTweens(&t, complete); }
-int DOComplete(Transform& t) { return CompleteTweens(&t); }
+int DOKill(Transform& t, bool complete) {
+  return KillTweens(&t, complete);
+}
+int DOComplete(Transform& t) {
+  return CompleteTweens(&t);
+}
 
 Tween DOFade(const Property<float>& alpha, float to, float duration) {
   return Value<float>(alpha.owner, alpha.owner, alpha.get, alpha.set, to, duration);

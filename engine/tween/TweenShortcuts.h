@@ -46,7 +46,8 @@ Tween DOScaleX(Transform& t, float to, float duration);
 Tween DOScaleY(Transform& t, float to, float duration);
 Tween DOScaleZ(Transform& t, float to, float duration);
 // Euler degrees (applied Z, X, Y).
-Tween DORotate(Transform& t, const glm::vec3& to, float duration, RotateMode mode = RotateMode::Fast);
+Tween DORotate(Transform& t, const glm::vec3& to, float duration,
+               RotateMode mode = RotateMode::Fast);
 Tween DOLocalRotate(Transform& t, const glm::vec3& to, float duration,
                     RotateMode mode = RotateMode::Fast);
 Tween DORotateQuaternion(Transform& t, const glm::quat& to, float duration);

@@ -89,8 +89,8 @@ void TTextSource::Load(const std::string& text) {
     else
       extraKeys.emplace_back(a.name());
   }
-  if (language.empty() || std::find(languageCodes.begin(), languageCodes.end(), language) ==
-                              languageCodes.end())
+  if (language.empty() ||
+      std::find(languageCodes.begin(), languageCodes.end(), language) == languageCodes.end())
     language = DEFAULT_LANGUAGE_CODE;
 
   size_t selected = 0;

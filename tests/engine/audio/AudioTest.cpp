@@ -200,8 +200,7 @@ TEST_P(AudioDistanceTest, PositionalVolumeFallsWithDistance) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, AudioDistanceTest,
                          ::testing::Values(DistanceCase{0, 1}, DistanceCase{10, 1},
-                                           DistanceCase{12.5f, 0.8f},
-                                           DistanceCase{15, 10.0f / 15},
+                                           DistanceCase{12.5f, 0.8f}, DistanceCase{15, 10.0f / 15},
                                            DistanceCase{40, 10.0f / 15}));  // held past the max
 
 TEST_P(AudioTest, DisablingOrDestroyingTheSourceStopsItsSounds) {

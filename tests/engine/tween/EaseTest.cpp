@@ -13,13 +13,13 @@ using engine::Evaluate;
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,     Ease::InSine,     Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,
-    Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,   Ease::InOutCubic,
-    Ease::InQuart,    Ease::OutQuart,   Ease::InOutQuart,   Ease::InQuint,    Ease::OutQuint,
-    Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,      Ease::InOutExpo,  Ease::InCirc,
-    Ease::OutCirc,    Ease::InOutCirc,  Ease::InElastic,    Ease::OutElastic, Ease::InOutElastic,
-    Ease::InBack,     Ease::OutBack,    Ease::InOutBack,    Ease::InBounce,   Ease::OutBounce,
-    Ease::InOutBounce, Ease::Flash,     Ease::InFlash,      Ease::OutFlash,   Ease::InOutFlash,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,
+    Ease::OutQuad,     Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic,
+    Ease::InQuart,     Ease::OutQuart,  Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,
+    Ease::InOutQuint,  Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,  Ease::InCirc,
+    Ease::OutCirc,     Ease::InOutCirc, Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic,
+    Ease::InBack,      Ease::OutBack,   Ease::InOutBack,  Ease::InBounce,   Ease::OutBounce,
+    Ease::InOutBounce, Ease::Flash,     Ease::InFlash,    Ease::OutFlash,   Ease::InOutFlash,
 };
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOneAndIsNamed) {
@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Point{Ease::OutQuart, 0.5f, 0.9375f}, Point{Ease::InOutSine, 0.5f, 0.5f},
                       Point{Ease::InOutSine, 0.25f, 0.1464466f},
                       Point{Ease::InCirc, 0.5f, 0.1339746f},  // 1 - sqrt(0.75)
-                      Point{Ease::InOutQuad, 0.25f, 0.125f}, Point{Ease::InOutCubic, 0.75f, 0.9375f},
+                      Point{Ease::InOutQuad, 0.25f, 0.125f},
+                      Point{Ease::InOutCubic, 0.75f, 0.9375f},
                       Point{Ease::OutBounce, 0.5f, 0.765625f},
                       // Three strokes: up, down, up.
                       Point{Ease::Flash, 1.0f / 3, 1}, Point{Ease::Flash, 0.5f, 0.5f},

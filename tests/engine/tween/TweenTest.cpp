@@ -36,9 +36,8 @@ class TweenTest : public ::testing::Test {
 TEST_F(TweenTest, MoveFollowsTheEaseAndCompletesOnceAtTheEnd) {
   auto& t = Make("a");
   int completions = 0;
-  auto tween = engine::DOMove(t, {8, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] {
-    ++completions;
-  });
+  auto tween =
+      engine::DOMove(t, {8, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
   Seconds(0.5);
   EXPECT_FLOAT_EQ(t.position().x, 4);
   EXPECT_TRUE(tween.IsActive());
@@ -141,10 +140,10 @@ TEST_F(TweenTest, SnappingKeepsWholeUnitsOnEveryFrame) {
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
   auto& t = Make("a");
   int calls = 0;
-  auto tween = engine::DOMoveX(t, 1, 1)
-                   .OnComplete([&] { ++calls; })
-                   .OnKill([&] { ++calls; })
-                   .OnUpdate([&] { t.SetPosition(t.position()); });
+  auto tween =
+      engine::DOMoveX(t, 1, 1).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; }).OnUpdate([&] {
+        t.SetPosition(t.position());
+      });
   Seconds(0.25);
   e->Destroy(&t.gameObject());
   Seconds(2);
@@ -200,8 +199,10 @@ TEST_F(TweenTest, DOKillEndsOnlyTheTransformsOwnTweens) {
 TEST_F(TweenTest, CompleteJumpsToTheEndAndRunsTheCompletion) {
   auto& t = Make("a");
   int completions = 0;
-  auto tween = engine::DOMoveX(t, 5, 2).SetLoops(3, LoopType::Incremental).SetDelay(1).OnComplete(
-      [&] { ++completions; });
+  auto tween =
+      engine::DOMoveX(t, 5, 2).SetLoops(3, LoopType::Incremental).SetDelay(1).OnComplete([&] {
+        ++completions;
+      });
   tween.Complete();
   EXPECT_FLOAT_EQ(t.position().x, 15);
   EXPECT_EQ(completions, 1);
@@ -213,9 +214,8 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndRunsTheCompletion) {
 TEST_F(TweenTest, EndlessTweensCannotBeCompleted) {
   auto& t = Make("a");
   int completions = 0;
-  auto tween = engine::DOMoveX(t, 5, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
-    ++completions;
-  });
+  auto tween =
+      engine::DOMoveX(t, 5, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
   tween.Complete();
   EXPECT_TRUE(tween.IsActive());
   EXPECT_EQ(completions, 0);
@@ -226,9 +226,10 @@ TEST_F(TweenTest, EndlessTweensCannotBeCompleted) {
 TEST_F(TweenTest, KillWithCompleteRunsTheCompletionThenTheKill) {
   auto& t = Make("a");
   std::vector<std::string> order;
-  auto tween = engine::DOMoveX(t, 5, 1)
-                   .OnComplete([&] { order.push_back("complete"); })
-                   .OnKill([&] { order.push_back("kill"); });
+  auto tween =
+      engine::DOMoveX(t, 5, 1).OnComplete([&] { order.push_back("complete"); }).OnKill([&] {
+        order.push_back("kill");
+      });
   Seconds(0.25);
   tween.Kill(true);
   EXPECT_FLOAT_EQ(t.position().x, 5);
@@ -272,7 +273,8 @@ TEST_F(TweenTest, PausedTweensHoldTheirPlace) {
 TEST_F(TweenTest, DelayedCallsRunOnRealTimeUnlessAskedOtherwise) {
   int real = 0, game = 0;
   engine::DelayedCall(0.5f, [&] { ++real; });
-  engine::DelayedCall(0.5f, [&] { ++game; }, false);
+  engine::DelayedCall(
+      0.5f, [&] { ++game; }, false);
   e->time().SetTimeScale(0);
   Seconds(0.375);
   EXPECT_EQ(real, 0);
@@ -359,8 +361,7 @@ TEST_F(TweenTest, FastRotationTakesTheShortWay) {
 
 TEST_F(TweenTest, FastBeyond360TurnsAsFarAsAsked) {
   auto& t = Make("a");
-  engine::DOLocalRotate(t, {0, 720, 0}, 1, engine::RotateMode::FastBeyond360)
-      .SetEase(Ease::Linear);
+  engine::DOLocalRotate(t, {0, 720, 0}, 1, engine::RotateMode::FastBeyond360).SetEase(Ease::Linear);
   Seconds(0.375);  // 270 degrees
   const glm::vec3 fwd = t.rotation() * glm::vec3(0, 0, 1);
   EXPECT_NEAR(fwd.x, -1, 1e-4);

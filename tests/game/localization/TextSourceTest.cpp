@@ -119,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"en", "sign", "Tom & Jerry <3", false}));
 
 TEST(TextSourceTest, RussianIsNoColumnWhenTheFirstEntryLacksIt) {
-  TextFixture f("first-en-only", "ru",
-                {{"T.xml", R"(<T><a EN="A"/><b EN="B" RU="Б"/></T>)"}});
+  TextFixture f("first-en-only", "ru", {{"T.xml", R"(<T><a EN="A"/><b EN="B" RU="Б"/></T>)"}});
   auto& s = f.Source("T");
   EXPECT_EQ(s.GetLocalText("b"), "B");
   EXPECT_EQ(s.language, "EN");
@@ -128,8 +127,9 @@ TEST(TextSourceTest, RussianIsNoColumnWhenTheFirstEntryLacksIt) {
 }
 
 TEST(TextSourceTest, FirstDuplicateWinsWithOneLogPerExtraCopy) {
-  TextFixture f("dupes", "en",
-                {{"T.xml", R"(<T><a EN="first"/><b EN="bee"/><a EN="second"/><a EN="third"/></T>)"}});
+  TextFixture f(
+      "dupes", "en",
+      {{"T.xml", R"(<T><a EN="first"/><b EN="bee"/><a EN="second"/><a EN="third"/></T>)"}});
   auto& s = f.Source("T");
   LogCapture log;
   s.Init();
@@ -169,8 +169,10 @@ TEST(TextSourceTest, ChangeLanguageLastsOnlyWithoutRuntimeDefinition) {
 }
 
 TEST(TextSourceTest, ExtraAttributesBecomeKeyParts) {
-  TextFixture f("extra", "ru",
-                {{"T.xml", R"(<T><ok EN="OK" ctx="menu" RU="Хорошо"/><ok EN="Fine" ctx="popup" RU="Ладно"/></T>)"}});
+  TextFixture f(
+      "extra", "ru",
+      {{"T.xml",
+        R"(<T><ok EN="OK" ctx="menu" RU="Хорошо"/><ok EN="Fine" ctx="popup" RU="Ладно"/></T>)"}});
   auto& s = f.Source("T");
   EXPECT_EQ(s.GetLocalText("ok", {"popup"}), "Ладно");
   EXPECT_EQ(s.extraKeys, std::vector<std::string>{"ctx"});
@@ -187,7 +189,8 @@ TEST(TextSourceTest, KeysCompareAndHashPartByPart) {
   const Key::EqualityComparer cmp;
   EXPECT_TRUE(cmp(Key("a"), Key(std::vector<std::string>{"a"})));
   EXPECT_EQ(cmp(Key("a")), cmp(Key(std::vector<std::string>{"a"})));
-  EXPECT_FALSE(cmp(Key(std::vector<std::string>{"a", "b"}), Key(std::vector<std::string>{"b", "a"})));
+  EXPECT_FALSE(
+      cmp(Key(std::vector<std::string>{"a", "b"}), Key(std::vector<std::string>{"b", "a"})));
   EXPECT_FALSE(cmp(Key("A"), Key("a")));  // case counts
   EXPECT_FALSE(cmp(Key(std::vector<std::string>{"a", ""}), Key("a")));
   EXPECT_EQ(cmp(Key(std::vector<std::string>{})), 19u);
