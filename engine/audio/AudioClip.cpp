@@ -179,10 +179,11 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
   Uint16 format = 0;
   if (!MixerOpen(rate, format, channels)) return nullptr;
   pitch = std::clamp(pitch, 0.1f, 4.0f);
-  const int key = static_cast<int>(std::lround(pitch * 1000));
+  // Hundredths: a game that varies the pitch of every shot keeps at most a few hundred copies.
+  const int key = static_cast<int>(std::lround(pitch * 100));
   if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
   Mix_Chunk* made = nullptr;
-  if (key == 1000) {
+  if (key == 100) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     made = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!made) Log::Warning(fmt::format("[Audio] Cannot decode {}: {}", name_, Mix_GetError()));
@@ -192,7 +193,8 @@ Mix_Chunk* AudioClip::ChunkFor(float pitch) {
     Mix_Chunk* base = ChunkFor(1.0f);
     if (!base) return nullptr;
     // Only 16-bit output is resampled; other formats play at normal pitch.
-    made = format == AUDIO_S16SYS ? Resampled(*base, channels, pitch) : nullptr;
+    made = format == AUDIO_S16SYS ? Resampled(*base, channels, static_cast<float>(key) / 100)
+                                  : nullptr;
     if (!made) return base;
   }
   if (!made) return nullptr;

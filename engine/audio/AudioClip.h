@@ -42,7 +42,7 @@ class AudioClip {
   std::string name_;
   std::string bytes_;
   float length_;
-  std::map<int, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;  // by pitch in thousandths
+  std::map<int, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;  // by pitch in hundredths
 };
 
 // Length in seconds of a WAV or OGG held in memory; 0 when unknown.

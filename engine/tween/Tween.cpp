@@ -326,10 +326,10 @@ void TweenRunner::Merge() {
 
 void TweenRunner::FrameUpdate(float dt, float unscaledDt) {
   Merge();
-  // New tweens go to pending_, so active_ keeps its size while we walk it.
+  // New tweens go to pending_ and ended ones are only flagged, so active_ keeps its elements
+  // while we walk it.
   for (size_t i = 0; i < active_.size(); ++i) {
-    std::shared_ptr<Core> keep = active_[i];
-    Core& c = *keep;
+    Core& c = *active_[i];
     if (c.killed || c.parent) continue;
     if (!c.Alive()) {
       c.killed = true;  // the target is gone: end without callbacks

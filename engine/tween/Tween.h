@@ -305,7 +305,8 @@ class TweenRunner : public Subsystem {
 // Shorthands on the running engine's runner.
 TweenRunner& Tweens();
 Sequence CreateSequence();
-// Calls `fn` after `delay` seconds, on real time unless ignoreTimeScale is false.
+// Calls `fn` after `delay` seconds, on real time unless ignoreTimeScale is false. A call that
+// touches an object should be bound to it with SetLink(object), or it outlives the object.
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
 // A float from `from` to `to` handed to `fn` on every step.
 Tween TweenFloat(float from, float to, float duration, std::function<void(float)> fn);
