@@ -69,6 +69,16 @@ class ValuePlugin final : public Plugin {
   T to_, start_{}, change_{};
 };
 
+// `perLoop` degrees times (loop + e), with the whole loops taken modulo a turn so that an
+// endless spin keeps its precision.
+glm::vec3 Turns(const glm::vec3& perLoop, float e, int loop) {
+  glm::vec3 out;
+  for (int i = 0; i < 3; ++i)
+    out[i] = static_cast<float>(std::fmod(static_cast<double>(perLoop[i]) * loop, 360.0)) +
+             perLoop[i] * e;
+  return out;
+}
+
 class RotationPlugin final : public Plugin {
  public:
   RotationPlugin(Transform& t, bool local, RotateMode mode, glm::vec3 euler,
@@ -91,22 +101,21 @@ class RotationPlugin final : public Plugin {
     axis_ = angle > 1e-6f ? glm::axis(delta) : glm::vec3(0, 1, 0);
   }
   void Apply(float e, int loop) override {
-    const float f = e + static_cast<float>(loop);
     glm::quat q;
     switch (quat_ ? RotateMode::Fast : mode_) {
-      case RotateMode::Fast:
-        q = start_ * glm::angleAxis(angle_ * f, axis_);
-        break;
-      case RotateMode::FastBeyond360: {
-        const glm::vec3 change = relative ? euler_ : euler_ - startEuler_;
-        q = EulerDegrees(startEuler_ + change * f);
+      case RotateMode::Fast: {
+        const double whole = std::fmod(static_cast<double>(angle_) * loop, 2 * std::numbers::pi);
+        q = start_ * glm::angleAxis(static_cast<float>(whole) + angle_ * e, axis_);
         break;
       }
+      case RotateMode::FastBeyond360:
+        q = EulerDegrees(startEuler_ + Turns(relative ? euler_ : euler_ - startEuler_, e, loop));
+        break;
       case RotateMode::LocalAxisAdd:
-        q = start_ * EulerDegrees(euler_ * f);
+        q = start_ * EulerDegrees(Turns(euler_, e, loop));
         break;
       case RotateMode::WorldAxisAdd:
-        q = EulerDegrees(euler_ * f) * start_;
+        q = EulerDegrees(Turns(euler_, e, loop)) * start_;
         break;
     }
     if (local_)

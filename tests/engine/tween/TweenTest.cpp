@@ -348,6 +348,17 @@ TEST_F(TweenTest, LocalAxisAddSpinsOnAndOnIncrementally) {
   EXPECT_NEAR(fwd.z, 0, 1e-4);
 }
 
+TEST_F(TweenTest, EndlessSpinKeepsItsPrecisionAfterManyTurns) {
+  auto& t = Make("a");
+  engine::DOLocalRotate(t, {0, 360, 0}, 0.5f, engine::RotateMode::LocalAxisAdd)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Incremental);
+  e.Frames(400001, kFrame);  // a hundred thousand and a quarter turns
+  const glm::vec3 fwd = t.rotation() * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(fwd.x, 1, 1e-5);
+  EXPECT_NEAR(fwd.z, 0, 1e-3);
+}
+
 TEST_F(TweenTest, FastRotationTakesTheShortWay) {
   auto& t = Make("a");
   t.SetEulerAngles({0, 350, 0});
