@@ -1,6 +1,7 @@
 #include "game/localization/TTextSource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include <fmt/format.h>
@@ -48,7 +49,9 @@ std::string TTextSource::ResourcePath(const std::string& assetsDir, const std::s
 void TTextSource::Init(bool forced) {
   if (inited && !forced) return;
   if (runtimeLanguageDefinition) {
-    const auto it = _SystemLanguagesToCodes.find(engine().platform().systemLanguage());
+    std::string system = engine().platform().systemLanguage();
+    for (char& c : system) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto it = _SystemLanguagesToCodes.find(system);
     language = it != _SystemLanguagesToCodes.end() ? it->second : DEFAULT_LANGUAGE_CODE;
   }
   entries_.clear();

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageTest,
     ::testing::Values(LanguageCase{"ru", "hello", "Привет", false},
                       LanguageCase{"ru", "blank_ru", "Only English", false},  // empty RU: EN
-                      LanguageCase{"ru", "no_ru", "", true},  // no RU attribute: not loaded
+                      LanguageCase{"ru", "no_ru", "", true},         // no RU attribute: not loaded
+                      LanguageCase{"RU", "hello", "Привет", false},  // however it is spelt
                       LanguageCase{"de", "hello", "Hello", false},
                       LanguageCase{"de", "no_ru", "No Russian at all", false},
                       LanguageCase{"en", "nothing_here", "", true},
