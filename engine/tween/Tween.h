@@ -152,10 +152,6 @@ class TweenControls {
     auto c = core_.lock();
     return c && !c->killed && !c->paused;
   }
-  bool IsComplete() const {
-    auto c = core_.lock();
-    return c && c->completed;
-  }
   // Seconds played since the delay ended.
   double Elapsed() const {
     auto c = core_.lock();
