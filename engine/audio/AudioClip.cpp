@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 
@@ -122,6 +123,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   auto clip = FromMemory(std::filesystem::path(path).stem().string(), std::move(bytes));
   if (!clip) Log::Warning(fmt::format("[Audio] Not a WAV or OGG sound: {}", path));
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromAssets(const std::string& assetsDir,
+                                                 const std::string& name) {
+  if (!IsPlainAssetName(name)) {
+    Log::Warning(fmt::format("[Audio] Invalid sound name: \"{}\"", name));
+    return nullptr;
+  }
+  for (const char* ext : {".wav", ".ogg"}) {
+    const std::string path = assetsDir + "/sounds/" + name + ext;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return Load(path);
+  }
+  Log::Warning(fmt::format("[Audio] No sound named {} in {}/sounds", name, assetsDir));
+  return nullptr;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::string bytes) {

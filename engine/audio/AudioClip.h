@@ -15,6 +15,10 @@ class AudioClip {
  public:
   // nullptr (and a logged warning) when the file is missing or not a sound we can read.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // A packaged sound: <assets>/sounds/<name>.wav, else .ogg. nullptr (and a warning) for a
+  // missing sound or a name that is not a plain file name.
+  static std::shared_ptr<AudioClip> FromAssets(const std::string& assetsDir,
+                                               const std::string& name);
   static std::shared_ptr<AudioClip> FromMemory(std::string name, std::string bytes);
   // Mono samples in -1..1 at `sampleRate`, kept as 16-bit WAV.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::span<const float> samples,

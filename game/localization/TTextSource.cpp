@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -35,14 +36,7 @@ bool TTextSource::IsLanguageCode(std::string_view name) const {
 }
 
 std::string TTextSource::ResourcePath(const std::string& assetsDir, const std::string& resource) {
-  // A plain name: no folders, no way up, nothing the file system reads specially.
-  if (resource.empty() || resource.size() > 128 || resource.front() == '.') return "";
-  for (char c : resource) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-' || c == '.';
-    if (!ok) return "";
-  }
-  if (resource.find("..") != std::string::npos) return "";
+  if (!engine::IsPlainAssetName(resource)) return "";
   return assetsDir + "/texts/" + resource + ".xml";
 }
 

@@ -62,6 +62,20 @@ TEST(AudioClipTest, LengthsOfSynthesisedAndPackagedSounds) {
   EXPECT_NEAR(tick->length(), 0.5f, 1e-3);
 }
 
+TEST(AudioClipTest, PackagedSoundsAreFoundByPlainNameOnly) {
+  const std::string assets = engine::Platform::FindAssetsDir();
+  auto jump = AudioClip::FromAssets(assets, "jump");
+  ASSERT_TRUE(jump);
+  EXPECT_NEAR(jump->length(), 0.15f, 1e-3);
+  EXPECT_TRUE(AudioClip::FromAssets(assets, "timer_tick"));  // the .ogg one
+  engine::LogCapture log;
+  for (const char* bad : {"../sounds/jump", "/tmp/x", "sounds/jump", "..", "", "jump\\x"})
+    EXPECT_FALSE(AudioClip::FromAssets(assets, bad)) << bad;
+  EXPECT_EQ(log.Count("[Audio] Invalid sound name"), 6u);
+  EXPECT_FALSE(AudioClip::FromAssets(assets, "no_such_sound"));
+  EXPECT_TRUE(log.Contains("[Audio] No sound named no_such_sound", engine::LogLevel::Warning));
+}
+
 TEST(AudioClipTest, UnreadableFilesGiveNoClipAndAWarning) {
   const std::string dir = testing_support::FreshDir("audio-bad");
   const std::string junk = dir + "/junk.wav";
