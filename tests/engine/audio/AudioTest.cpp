@@ -316,7 +316,14 @@ Mixed PlayToDisk(const std::string& name, float pitch, float listenerVolume) {
     src.clip = AudioClip::Tone("a440", 440, 0.2f, 0.5f, 44100);
     src.SetPitch(pitch);
     src.Play();
-    SDL_Delay(450);  // the disk driver writes in real time
+    // The disk driver writes in real time: wait for half a second of output (longer on a busy
+    // machine), well past the tone's end.
+    const std::uintmax_t want = 44100u * 4u / 2u;
+    for (int waited = 0; waited < 5000; waited += 20) {
+      std::error_code ec;
+      if (std::filesystem::file_size(out, ec) >= want && !ec) break;
+      SDL_Delay(20);
+    }
   }
   return Inspect(out, 44100);
 }
