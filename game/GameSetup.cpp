@@ -1,7 +1,9 @@
 #include "game/GameSetup.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
 #include "game/core/DontDestroyObject.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/Helper.h"
@@ -33,6 +35,10 @@ void BuildServices(engine::Engine& e) {
 }  // namespace
 
 void RegisterContent(engine::Engine& engine) {
+  // Frame work of the game's own, registered before the first frame (a subsystem cannot be
+  // added while the engine walks them, e.g. from a contact callback that starts a tween).
+  engine::TweenRunner::Of(engine);
+  engine::AudioSystem::Of(engine);
   engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
     BuildServices(e);
     e.CreateObject("Placeholder").AddComponent<PlaceholderScene>();
