@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -17,6 +18,8 @@ struct LogState {
   int nextSink = 1;
   std::map<int, Log::Sink> sinks;
 };
+
+std::atomic<bool> g_infoEnabled{true};
 
 LogState& State() {
   static LogState state;
@@ -62,7 +65,15 @@ std::string Log::TagsToAnsi(std::string_view message) {
   return out;
 }
 
+void Log::SetInfoEnabled(bool on) {
+  g_infoEnabled = on;
+}
+bool Log::InfoEnabled() {
+  return g_infoEnabled;
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Info && !g_infoEnabled) return;
   auto& s = State();
   std::map<int, Sink> sinks;
   {
@@ -116,7 +127,9 @@ LogCapture::LogCapture() {
   id_ = Log::AddSink([this](const LogRecord& r) { records_.push_back(r); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(std::string_view text, std::optional<LogLevel> level) const {
   for (const auto& r : records_)

@@ -4,9 +4,9 @@
 // included); only a terminal shows the tags as colours.
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,6 +27,11 @@ class Log {
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, std::string_view message);
+
+  // Off drops information lines everywhere (stderr, file, sinks); warnings and errors always
+  // pass. On by default.
+  static void SetInfoEnabled(bool on);
+  static bool InfoEnabled();
 
   // Opens (appends to) the log file; an empty path closes it.
   static void SetFile(const std::string& path);
