@@ -45,7 +45,8 @@ class GameStart {
   void Start() {
     Game::RegisterContent(engine_.get());
     engine_->scenes().LoadScene(0);
-    engine_.Frames(1);
+    // The scene is built at the end of the first frame; its first-frame steps run in the next.
+    engine_.Frames(2);
   }
   void Frames(int n, double dt = 1.0 / 60.0) { engine_.Frames(n, dt); }
   Managers::ManagersContainer& managers() { return Managers::ManagersContainer::Instance(); }
