@@ -90,7 +90,8 @@ std::string WriteSaveDocument(const SaveData& data, const StateTypeRegistry& typ
                               std::vector<std::string>* problems) {
   ordered_json states = ordered_json::object();
   for (const auto& [key, record] : data.States) {
-    const StateTypeRegistry::Entry* entry = record ? types.FindByType(typeid(*record)) : nullptr;
+    const IState* state = record.get();
+    const StateTypeRegistry::Entry* entry = state ? types.FindByType(typeid(*state)) : nullptr;
     if (!entry) {
       if (problems) problems->push_back("record under " + key + " has no known type, not saved");
       continue;

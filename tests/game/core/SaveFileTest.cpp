@@ -276,3 +276,19 @@ TEST(StateProvider, ManagerKeyIsItsFullTypeName) {
   EXPECT_EQ(levels.TypeKey(), engine::FullTypeName<Managers::LevelsSystem::LevelManager>());
   EXPECT_EQ(levels.TypeKey(), kLevelKey);
 }
+
+TEST(StateProvider, ManagersReconnectWhenTheProviderIsGone) {
+  GameStart game("provider-gone");
+  game.Start();
+  auto* coins = game.managers().GetCurrencyManager();
+  auto* levels = game.managers().GetLevelManager();
+  levels->State.CurrentLevel = 3;
+  levels->Save();
+  game.engine().DestroyImmediate(&Tallowmere::SaveServices::StateProvider::Instance());
+  LogCapture log;
+  coins->AddCurrency(20);
+  EXPECT_TRUE(log.Contains("The state provider is gone", LogLevel::Error));
+  const std::string text = ReadText(game.savePath());
+  EXPECT_NE(text.find("\"CurrencyCount\": 320"), std::string::npos);
+  EXPECT_NE(text.find("\"CurrentLevel\": 3"), std::string::npos) << "nothing saved is lost";
+}
