@@ -15,6 +15,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/economy/ScreenshotManager.h"
 #include "game/economy/SkinsManager.h"
+#include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
 
 namespace Game {
@@ -56,6 +57,7 @@ void BuildServices(engine::Engine& e) {
   container.screenshotManager =
       &managers.AddComponent<Managers::ScreenshotsSystem::ScreenshotManager>();
   container.upgradeManager = &managers.AddComponent<UpgradeSystem::UpgradeManager>();
+  container.uniqueSkinManager = &managers.AddComponent<Managers::SkinSystem::UniqueSkinManager>();
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "game/core/DataSystem/DataManager.h"
 #include "game/core/EventsContainer.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/economy/SkinsManager.h"
+#include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/LoadingManager.h"
@@ -156,4 +158,20 @@ TEST_F(Economy, UnlockingASkinOwnsEquipsAndSoundsIt) {
   EXPECT_EQ(equipped, 1);
   EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::New_Skin), 1);
   EXPECT_TRUE(Saved("\"LastEquippedSkin\": 2095"));
+}
+
+TEST(UniqueSkinManager, FreshStateCopiesTheCataloguePrizeList) {
+  using Managers::ShopManager::Skin;
+  testing_support::TestEngine e("unique-fresh");
+  auto& data = e->CreateObject("data").AddComponent<Managers::DataSystem::DataManager>();
+  auto unique = std::make_shared<Managers::DataSystem::Data::UniqueSkinData>();
+  unique->prizeSkinData = {Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid};
+  data.uniqueSkinData = unique;
+  auto& manager = e->CreateObject("m").AddComponent<Managers::SkinSystem::UniqueSkinManager>();
+  EXPECT_EQ(manager.State.prizeSkins,
+            (std::vector<Skin>{Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid}));
+  EXPECT_EQ(manager.State.levelCounterToAddProgress, 0);
+  EXPECT_NE(
+      ReadText(e.dir() + "/SavesJson.json").find("\"prizeSkins\": [\n        222,\n        2095"),
+      std::string::npos);
 }
