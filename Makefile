@@ -34,7 +34,9 @@ FUZZ_FLAGS ?= -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -Wall -Wextra -Wpedantic -Werror -I. -isystem /usr/include/SDL2
 FUZZERS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
-$(FUZZ_BUILD)/%_fuzz: fuzz/%_fuzz.cpp fuzz/%_fuzz.sources $(shell cat fuzz/*_fuzz.sources)
+FUZZ_DEPS := $(shell cat fuzz/*_fuzz.sources) $(shell find engine game -name '*.h')
+
+$(FUZZ_BUILD)/%_fuzz: fuzz/%_fuzz.cpp fuzz/%_fuzz.sources $(FUZZ_DEPS)
 	@mkdir -p $(FUZZ_BUILD)
 	$(FUZZ_CXX) $(FUZZ_FLAGS) $< $(shell cat fuzz/$*_fuzz.sources) -lfmt -o $@
 
