@@ -96,7 +96,7 @@ class PathScope {
   ReadContext& ctx_;
 };
 
-// Value forms. Specialise Codec<T> for further types (asset references, dates).
+// Value forms. Further types (asset references, dates) bring their own Codec<T>.
 template <class T, class = void>
 struct Codec;
 
