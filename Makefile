@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps bench format clean
+.PHONY: play test build deps bench format clean fuzz
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,31 @@ test: build
 
 bench: build
 	scripts/run-bench $(BUILD)
+
+# Fuzzers: fuzz/<name>_fuzz.cpp plus the sources listed in fuzz/<name>_fuzz.sources, built
+# with clang (libFuzzer and sanitizers) and run for FUZZ_SECONDS each, seeded from
+# fuzz/corpus/<name>/. Findings land in $(FUZZ_BUILD)/.
+FUZZ_SECONDS ?= 30
+FUZZ_BUILD ?= build-fuzz
+FUZZ_CXX ?= clang++
+# -O1: clang 14 cannot build coroutine code with the fuzzer at -O0.
+FUZZ_FLAGS ?= -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined \
+  -fno-sanitize-recover=undefined -Wall -Wextra -Wpedantic -Werror -I. -isystem /usr/include/SDL2
+FUZZERS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
+FUZZ_DEPS := $(shell cat fuzz/*_fuzz.sources) $(shell find engine game -name '*.h')
+
+$(FUZZ_BUILD)/%_fuzz: fuzz/%_fuzz.cpp fuzz/%_fuzz.sources $(FUZZ_DEPS)
+	@mkdir -p $(FUZZ_BUILD)
+	$(FUZZ_CXX) $(FUZZ_FLAGS) $< $(shell cat fuzz/$*_fuzz.sources) -lfmt -o $@
+
+fuzz: deps $(patsubst %,$(FUZZ_BUILD)/%_fuzz,$(FUZZERS))
+	@set -e; for f in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
+	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$f- $(FUZZ_BUILD)/corpus/$$f fuzz/corpus/$$f; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

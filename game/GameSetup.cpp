@@ -4,11 +4,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
 #include "game/core/EventsContainer.h"
+#include "game/core/GameSettings/GameSettingsManager.h"
+#include "game/core/GameSettings/VibrationManager.h"
 #include "game/core/Helper.h"
 #include "game/core/ManagersContainer.h"
+#include "game/core/SaveServices/StateProvider.h"
+#include "game/economy/BonusGameManager.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
+#include "game/economy/ScreenshotManager.h"
+#include "game/economy/SkinsManager.h"
+#include "game/economy/UniqueSkinManager.h"
+#include "game/economy/UpgradeManager.h"
 
 namespace Game {
 namespace {
@@ -22,14 +32,34 @@ class PlaceholderScene : public engine::Component {
   }
 };
 
+// The game ships at 60 frames a second.
+constexpr int kFrameRate = 60;
+
+// The services that outlive scenes. The saved managers wake in the order they are added here,
+// which is the order of their records in the save file.
 void BuildServices(engine::Engine& e) {
+  using namespace Tallowmere::Managers::GameSettingsSystem;
   auto& services = e.CreateObject("Services");
   services.AddComponent<Utilities::DontDestroyObject>();
   services.AddComponent<Managers::EventsContainer>();
   services.AddComponent<Helper>();
+  services.AddComponent<Tallowmere::SaveServices::StateProvider>();
+  services.AddComponent<Managers::DataSystem::DataManager>();
+  auto& settings = services.AddComponent<GameSettingsManager>();
+  settings.frameRate = kFrameRate;
+  services.AddComponent<VibrationManager>().gameSettingsManager = &settings;
+
   auto& managers = e.CreateObject("Managers.ManagersContainer");
   auto& container = managers.AddComponent<Managers::ManagersContainer>();
   container.levelManager = &managers.AddComponent<Managers::LevelsSystem::LevelManager>();
+  container.skinsManager = &managers.AddComponent<Managers::SkinSystem::SkinsManager>();
+  container.currencyManager =
+      &managers.AddComponent<Tallowmere::Managers::CurrencySystem::CurrencyManager>();
+  container.bonusGameManager = &managers.AddComponent<Managers::BonusGame::BonusGameManager>();
+  container.screenshotManager =
+      &managers.AddComponent<Managers::ScreenshotsSystem::ScreenshotManager>();
+  container.upgradeManager = &managers.AddComponent<UpgradeSystem::UpgradeManager>();
+  container.uniqueSkinManager = &managers.AddComponent<Managers::SkinSystem::UniqueSkinManager>();
 }
 
 }  // namespace

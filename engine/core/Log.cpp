@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,8 @@ struct LogState {
   int nextSink = 1;
   std::map<int, Log::Sink> sinks;
 };
+
+std::atomic<bool> g_infoEnabled{true};
 
 LogState& State() {
   static LogState state;
@@ -65,7 +68,11 @@ std::string Log::TagsToAnsi(std::string_view message) {
   return out;
 }
 
+void Log::SetInfoEnabled(bool on) { g_infoEnabled = on; }
+bool Log::InfoEnabled() { return g_infoEnabled; }
+
 void Log::Write(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Info && !g_infoEnabled) return;
   auto& s = State();
   std::map<int, Sink> sinks;
   {

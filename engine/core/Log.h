@@ -28,6 +28,11 @@ class Log {
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, std::string_view message);
 
+  // Off drops information lines everywhere (stderr, file, sinks); warnings and errors always
+  // pass. On by default.
+  static void SetInfoEnabled(bool on);
+  static bool InfoEnabled();
+
   // Opens (appends to) the log file; an empty path closes it.
   static void SetFile(const std::string& path);
   // Mutes stderr (the file and sinks still get every line); tests use it to keep output short.

@@ -1,18 +1,31 @@
 #pragma once
-// The index of the level to play next. (Saving arrives with the save system.)
-#include "engine/core/Engine.h"
+// The index of the level to play next; it advances with every won level and is saved at once.
+#include <cstdint>
+
 #include "engine/core/Event.h"
+#include "game/core/SaveServices/StateManager.h"
+#include "game/economy/LevelManagerState.h"
 
 namespace Managers::LevelsSystem {
 
-struct LevelManagerState {
-  int CurrentLevel = 0;  // zero-based; the player sees CurrentLevel + 1
-};
-
-class LevelManager : public engine::Component {
+class LevelManager : public Tallowmere::SaveServices::StateManager<LevelManagerState> {
  public:
-  LevelManagerState State;
+  // Raised after every change of CurrentLevel.
   engine::Event<> LevelUpdatedEven;
+
+  std::int32_t CurrentLevel() const { return State.CurrentLevel; }
+
+  void CreateNewState() override { State = LevelManagerState{}; }
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnLevelVictory() { AddLevel(); }
+  void AddLevel();
+  // Takes the number shown to the player. Nothing in the game calls it.
+  void SetLevel(std::int32_t level);
+
+  engine::SubscriptionId _victorySubscription = 0;
 };
 
 }  // namespace Managers::LevelsSystem

@@ -1,0 +1,46 @@
+#include "game/core/SaveServices/StateProvider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/core/SaveServices/LocalSaveProvider.h"
+
+namespace Tallowmere::SaveServices {
+
+void StateProvider::Awake() {
+  if (!gameObject().parent()) engine().DontDestroyOnLoad(gameObject());
+}
+
+void StateProvider::EnsureLoaded() {
+  if (_saveData) return;
+  _saveData = LocalSaveProvider::LoadSave(_types);
+  if (!_saveData) {
+    _saveData = std::make_unique<SaveData>();
+    Save(false);
+  }
+}
+
+bool StateProvider::TryGetRecord(const std::string& type, std::shared_ptr<IState>& state) {
+  EnsureLoaded();
+  state = _saveData->States.Find(type);
+  return state != nullptr;
+}
+
+void StateProvider::RegisterState(const std::string& type, std::shared_ptr<IState> state) {
+  if (!state) {
+    engine::Log::Warning("Save was not created. State name: ," + type);
+    return;
+  }
+  EnsureLoaded();
+  _saveData->States.Set(type, std::move(state));
+}
+
+void StateProvider::Save(bool /*sendToServer: no remote store exists*/) {
+  if (!_saveData) _saveData = std::make_unique<SaveData>();
+  LocalSaveProvider::SaveObjectToJson(*_saveData, _types);
+}
+
+void StateProvider::DeleteSaves() {
+  LocalSaveProvider::RemoveSaves();
+}
+
+}  // namespace Tallowmere::SaveServices

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <tuple>
+
+#include "game/core/JsonFields.h"
+#include "game/core/SaveServices/IState.h"
+
+namespace Managers::BonusGame {
+
+struct BonusGameState : Tallowmere::SaveServices::IState {
+  // The key limit defaults to 3 even for a record read without it: a limit of 0 would send
+  // every won level to the bonus game.
+  explicit BonusGameState(std::int32_t keysCount = 0, std::int32_t maxKeysCount = 3)
+      : KeysCount(keysCount), MaxKeysCount(maxKeysCount) {}
+  std::int32_t ChestOpenCounterToUnlockSkin = 0;
+  std::int32_t GameStartCounter = 0;
+  std::int32_t KeysCount;
+  std::int32_t MaxKeysCount;
+  static constexpr auto Fields() {
+    using Utilities::Json::Field;
+    return std::tuple{
+        Field("ChestOpenCounterToUnlockSkin", &BonusGameState::ChestOpenCounterToUnlockSkin),
+        Field("GameStartCounter", &BonusGameState::GameStartCounter),
+        Field("KeysCount", &BonusGameState::KeysCount),
+        Field("MaxKeysCount", &BonusGameState::MaxKeysCount)};
+  }
+};
+
+}  // namespace Managers::BonusGame

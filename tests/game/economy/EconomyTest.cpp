@@ -1,0 +1,177 @@
+// Coins, the level number and the jump upgrade, as the managers save and announce them.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/core/DataSystem/DataManager.h"
+#include "game/core/EventsContainer.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/LevelManager.h"
+#include "game/economy/SkinsManager.h"
+#include "game/economy/UniqueSkinManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/startup/LoadingManager.h"
+#include "tests/game/core/GameStart.h"
+
+using engine::LogCapture;
+using game_test::GameStart;
+using game_test::ReadText;
+using Tallowmere::Managers::CurrencySystem::CurrencyManager;
+
+namespace {
+
+struct Economy : ::testing::Test {
+  GameStart game{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  CurrencyManager* coins = nullptr;
+  void SetUp() override {
+    game.Start();
+    // Information lines are muted by the settings manager once the game runs; these tests
+    // read the currency lines.
+    engine::Log::SetInfoEnabled(true);
+    coins = game.managers().GetCurrencyManager();
+    ASSERT_NE(coins, nullptr);
+  }
+  bool Saved(const std::string& text) {
+    return ReadText(game.savePath()).find(text) != std::string::npos;
+  }
+};
+
+}  // namespace
+
+TEST_F(Economy, FreshSaveStartsWithTheCatalogueBalanceAtLevelZero) {
+  EXPECT_EQ(coins->CurrencyCount(), 300);
+  EXPECT_EQ(game.managers().GetLevelManager()->CurrentLevel(), 0);
+}
+
+TEST_F(Economy, AddingNothingStillSavesAnnouncesSoundsAndLogs) {
+  int added = -1, changed = 0;
+  coins->AddCurrencyEvent.Subscribe([&](int n) { added = n; });
+  coins->CurrencyChangedEvent.Subscribe([&] { ++changed; });
+  std::filesystem::remove(game.savePath());
+  LogCapture log;
+  coins->AddCurrency(0);
+  EXPECT_TRUE(Saved("\"CurrencyCount\": 300"));
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::Money), 1);
+  EXPECT_TRUE(log.Contains("<color=lime>Currency increased : 0 </color>"));
+}
+
+TEST_F(Economy, DecreaseAnnouncesTheNewBalance) {
+  coins->AddCurrency(200);  // 500
+  int balance = 0;
+  coins->DecreaseCurrencyEvent.Subscribe([&](int n) { balance = n; });
+  LogCapture log;
+  coins->DecreaseCurrency(200);
+  EXPECT_EQ(balance, 300);
+  EXPECT_TRUE(Saved("\"CurrencyCount\": 300"));
+  EXPECT_TRUE(log.Contains("<color=lime>Currency decreased : 200 </color>"));
+  EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::Money), 1) << "only the credit";
+}
+
+TEST_F(Economy, PickupsCountForTheLevelAndAreInTheBalanceAtOnce) {
+  coins->AddCurrencyInGame(100);
+  coins->AddCurrencyInGame(100);
+  EXPECT_EQ(coins->GetLastCollectedCount(), 200);
+  EXPECT_EQ(coins->CurrencyCount(), 500);
+  EXPECT_TRUE(Saved("\"CurrencyCount\": 500"));
+}
+
+TEST_F(Economy, PendingCreditArrivesOnceAfterTheNextLoad) {
+  auto& loading = Tallowmere::UI::Loading::LoadingManager::Instance();
+  int credits = 0;
+  coins->AddCurrencyEvent.Subscribe([&](int) { ++credits; });
+  loading.LoadFinishEvent.Raise();
+  EXPECT_EQ(credits, 0) << "nothing pending, nothing added";
+  coins->CurrencyCountAfterLoad = 250;
+  loading.LoadFinishEvent.Raise();
+  loading.LoadFinishEvent.Raise();
+  EXPECT_EQ(credits, 1);
+  EXPECT_EQ(coins->CurrencyCount(), 550);
+  EXPECT_EQ(coins->CurrencyCountAfterLoad, 0);
+}
+
+TEST_F(Economy, StartingALevelClearsTheLevelCountersAndAPendingCredit) {
+  coins->AddCurrencyInGame(100);
+  coins->CurrencyCountAfterLoad = 70;
+  Managers::EventsContainer::Instance().StartGame();
+  EXPECT_EQ(coins->GetLastCollectedCount(), 0);
+  EXPECT_EQ(coins->CurrencyCountAfterLoad, 0);
+  EXPECT_EQ(coins->CurrencyCount(), 400) << "the balance stays";
+}
+
+TEST_F(Economy, VictoryAdvancesAndSavesTheLevel) {
+  auto* levels = game.managers().GetLevelManager();
+  int updated = 0;
+  levels->LevelUpdatedEven.Subscribe([&] {
+    ++updated;
+    EXPECT_TRUE(Saved("\"CurrentLevel\": 1")) << "saved before it is announced";
+  });
+  Managers::EventsContainer::Instance().GameWin();
+  EXPECT_EQ(levels->CurrentLevel(), 1);
+  EXPECT_EQ(updated, 1);
+}
+
+TEST_F(Economy, DestroyedLevelManagerNoLongerFollowsVictories) {
+  auto* levels = game.managers().GetLevelManager();
+  auto& events = Managers::EventsContainer::Instance();
+  const size_t before = events.GameVictoryEvent.SubscriberCount();
+  game.engine().DestroyImmediate(levels);
+  EXPECT_EQ(events.GameVictoryEvent.SubscriberCount(), before - 1);
+  events.GameWin();  // must not reach the destroyed manager
+}
+
+TEST_F(Economy, JumpUpgradeBonusGrowsPerStepBought) {
+  auto* upgrades = game.managers().GetUpgradeManager();
+  ASSERT_NE(upgrades, nullptr);
+  auto data = std::make_shared<UpgradeSystem::UpgradeManager::JumpPowerUpgradeData>();
+  data->bonusEveryLevel = 2;
+  data->upgrades.resize(3);
+  upgrades->SetJumpPowerUpgradeData(data);
+  EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgradeValue(), 0);
+  int upgraded = 0;
+  upgrades->UpgradedEvent.Subscribe([&] { ++upgraded; });
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(upgrades->GetCurrentJumpPowerUpgrade(), nullptr);
+    upgrades->UpgradeJumpPower();
+  }
+  EXPECT_EQ(upgraded, 3);
+  EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgradeValue(), 6);
+  EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgrade(), nullptr) << "every step bought";
+  EXPECT_TRUE(Saved("\"JumpPowerLevel\": 3"));
+}
+
+TEST_F(Economy, ShippedUpgradesComeFromTheCatalogue) {
+  auto* upgrades = game.managers().GetUpgradeManager();
+  ASSERT_NE(upgrades->GetCurrentJumpPowerUpgrade(), nullptr);
+  EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgrade()->currentCost, 250);
+}
+
+TEST_F(Economy, UnlockingASkinOwnsEquipsAndSoundsIt) {
+  using Managers::ShopManager::Skin;
+  auto* skins = game.managers().GetSkinsManager();
+  int equipped = 0;
+  skins->EquipEvent.Subscribe([&] { ++equipped; });
+  skins->UnlockSkin(Skin::CyborgMan_Humanoid);
+  EXPECT_TRUE(skins->IsSkinUnlocked(Skin::CyborgMan_Humanoid));
+  EXPECT_EQ(skins->GetEquippedSkin(), Skin::CyborgMan_Humanoid);
+  EXPECT_EQ(equipped, 1);
+  EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::New_Skin), 1);
+  EXPECT_TRUE(Saved("\"LastEquippedSkin\": 2095"));
+}
+
+TEST(UniqueSkinManager, FreshStateCopiesTheCataloguePrizeList) {
+  using Managers::ShopManager::Skin;
+  testing_support::TestEngine e("unique-fresh");
+  auto& data = e->CreateObject("data").AddComponent<Managers::DataSystem::DataManager>();
+  auto unique = std::make_shared<Managers::DataSystem::Data::UniqueSkinData>();
+  unique->prizeSkinData = {Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid};
+  data.uniqueSkinData = unique;
+  auto& manager = e->CreateObject("m").AddComponent<Managers::SkinSystem::UniqueSkinManager>();
+  EXPECT_EQ(manager.State.prizeSkins,
+            (std::vector<Skin>{Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid}));
+  EXPECT_EQ(manager.State.levelCounterToAddProgress, 0);
+  EXPECT_NE(
+      ReadText(e.dir() + "/SavesJson.json").find("\"prizeSkins\": [\n        222,\n        2095"),
+      std::string::npos);
+}
