@@ -202,6 +202,8 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
       videoUp = true;
     }
   }
+  // Headless runs are logic only: sounds are tracked, never sent to a device.
+  if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   int code = 0;
   {
     Engine engine(EngineConfig{options.dataDir, options.seed, true});
