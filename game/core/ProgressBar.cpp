@@ -10,12 +10,13 @@ void ProgressBar::SetFill(float value) {
 }
 
 void ProgressBar::SetProgressSmooth(float progress, float duration) {
+  // A newer target replaces the running one; two routines would fight over the fill.
+  if (_smoothRoutine) StopCoroutine(_smoothRoutine);
   _passedTime = 0;
-  StartCoroutine(SmoothRoutine(_fill, progress, duration));
+  _smoothRoutine = StartCoroutine(SmoothRoutine(_fill, progress, duration));
 }
 
 engine::Routine ProgressBar::SmoothRoutine(float from, float to, float duration) {
-  // Running routines share the elapsed time, so a newer call restarts the clock for all.
   while (_passedTime < duration) {
     _passedTime += engine().time().deltaTime();
     const float t = duration > 0 ? std::clamp(_passedTime / duration, 0.0f, 1.0f) : 1.0f;

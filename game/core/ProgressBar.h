@@ -27,6 +27,7 @@ class ProgressBar : public engine::Component {
 
   float _fill = 0;
   float _passedTime = 0;
+  engine::RoutineId _smoothRoutine = 0;
 };
 
 }  // namespace UI::Common

@@ -37,7 +37,7 @@ bool TTextSource::IsLanguageCode(std::string_view name) const {
 
 std::string TTextSource::ResourcePath(const std::string& assetsDir, const std::string& resource) {
   if (!engine::IsPlainAssetName(resource)) return "";
-  return assetsDir + "/texts/" + resource + ".xml";
+  return assetsDir + "/localization/" + resource + ".xml";
 }
 
 void TTextSource::Init(bool forced) {

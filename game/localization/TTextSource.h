@@ -7,7 +7,7 @@
 //   </Localization>
 //
 // The first entry's attributes name the columns: language codes ("EN", "RU") and, rarely, extra
-// key parts. Resources live in assets/texts/<resource>.xml.
+// key parts. Resources live in assets/localization/<resource>.xml.
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -71,7 +71,7 @@ class TTextSource : public engine::Component {
   std::string GetLocalText(int index);
   void ChangeLanguage(const std::string& other);
 
-  // The file a resource name stands for, or "" when the name could leave assets/texts.
+  // The file a resource name stands for, or "" when the name could leave assets/localization.
   static std::string ResourcePath(const std::string& assetsDir, const std::string& resource);
 
  protected:

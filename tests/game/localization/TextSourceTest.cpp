@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ResourceNameTest,
                                            std::string("Tab\0le", 6)));
 
 TEST(TextSourceTest, PlainNamesStayInTheTextsFolder) {
-  EXPECT_EQ(TTextSource::ResourcePath("/assets", "Localization"), "/assets/texts/Localization.xml");
-  EXPECT_EQ(TTextSource::ResourcePath("/assets", "ui-v2.extra"), "/assets/texts/ui-v2.extra.xml");
+  EXPECT_EQ(TTextSource::ResourcePath("/assets", "Localization"), "/assets/localization/Localization.xml");
+  EXPECT_EQ(TTextSource::ResourcePath("/assets", "ui-v2.extra"), "/assets/localization/ui-v2.extra.xml");
 }
 
 TEST(TextSourceTest, UnreadableResourceLeavesAnEmptyTableAndOneError) {

@@ -136,6 +136,17 @@ TEST(ProgressBarTest, SmoothProgressMovesOverItsDuration) {
   EXPECT_FLOAT_EQ(bar.fillAmount(), 0.9f);
 }
 
+TEST(ProgressBarTest, ANewSmoothProgressReplacesTheRunningOne) {
+  TestEngine e;
+  auto& bar = e->CreateObject("bar").AddComponent<UI::Common::ProgressBar>();
+  e.Frames(1);
+  bar.SetProgressSmooth(1.0f, 1);
+  e.Frames(30);
+  bar.SetProgressSmooth(0.0f, 1);  // back down: the old climb must not pull it up again
+  e.Frames(90);
+  EXPECT_FLOAT_EQ(bar.fillAmount(), 0.0f);
+}
+
 TEST(LoadingWindowTest, ZeroDurationFinishesAtOnceWithoutDividingByZero) {
   TestEngine e;
   auto& w = e->CreateObject("w").AddComponent<UI::LoadingWindow::LoadingWindow>();
