@@ -68,10 +68,10 @@ class TextFixture {
  private:
   static std::string Prepare(const std::string& dir,
                              const std::vector<std::pair<std::string, std::string>>& files) {
-    std::filesystem::create_directories(dir + "/texts");
+    std::filesystem::create_directories(dir + "/localization");
     engine::WriteFileAtomically(dir + "/manifest.json", "{}", false);
     for (const auto& [file, text] : files)
-      engine::WriteFileAtomically(dir + "/texts/" + file, text, false);
+      engine::WriteFileAtomically(dir + "/localization/" + file, text, false);
     return dir;
   }
 
@@ -283,7 +283,7 @@ std::set<std::string> Placeholders(const std::string& text) {
 
 TEST(PackagedTextsTest, EveryEntryHasBothLanguagesWithTheSamePlaceholders) {
   pugi::xml_document doc;
-  const std::string path = engine::Platform::FindAssetsDir() + "/texts/Localization.xml";
+  const std::string path = engine::Platform::FindAssetsDir() + "/localization/Localization.xml";
   ASSERT_TRUE(doc.load_file(path.c_str())) << path;
   std::vector<std::string> keys;
   for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling())
