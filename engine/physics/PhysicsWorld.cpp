@@ -681,7 +681,11 @@ void CapSpin(btRigidBody& rb, float max) {
 
 void PhysicsWorld::ApplyPending(float /*dt*/) {
   for (Rigidbody* b : bodies_) {
-    if (!b->hasPending_) continue;
+    if (!b->hasPending_) {
+      if (b->inWorld_ && !b->isKinematic_)
+        b->impactVelocity_ = ToGlm(b->body_->getLinearVelocity());
+      continue;
+    }
     b->hasPending_ = false;
     if (!b->inWorld_ || b->isKinematic_) {
       b->linearDv_ = b->linearImpulse_ = b->angularDv_ = b->angularImpulse_ = glm::vec3(0);
@@ -697,6 +701,7 @@ void PhysicsWorld::ApplyPending(float /*dt*/) {
     rb.setAngularVelocity(rb.getAngularVelocity() + dw);
     CapSpin(rb, b->maxAngularVelocity_);
     rb.activate(true);
+    b->impactVelocity_ = ToGlm(rb.getLinearVelocity());
     b->linearDv_ = b->linearImpulse_ = b->angularDv_ = b->angularImpulse_ = glm::vec3(0);
   }
 }
@@ -836,8 +841,13 @@ void PhysicsWorld::CollectContacts() {
       pair.asleep = asleep;
       pair.first = static_cast<std::uint32_t>(pointsScratch_.size());
       pair.count = 1;
-      pair.velA = ba ? ToGlm(ba->body_->getLinearVelocity()) : glm::vec3(0);
-      pair.velB = bb ? ToGlm(bb->body_->getLinearVelocity()) : glm::vec3(0);
+      // Velocities before the solver stopped them; kinematic ones are derived in the step.
+      auto impact = [](const Rigidbody* r) {
+        if (!r) return glm::vec3(0);
+        return r->isKinematic_ ? ToGlm(r->body_->getLinearVelocity()) : r->impactVelocity_;
+      };
+      pair.velA = impact(ba);
+      pair.velB = impact(bb);
       pointsScratch_.push_back(cp);
       scratch_.push_back(pair);
     }

@@ -126,6 +126,7 @@ class Rigidbody : public Component {
   glm::vec3 linearDv_{0.0f}, linearImpulse_{0.0f};
   glm::vec3 angularDv_{0.0f}, angularImpulse_{0.0f};
   bool hasPending_ = false;
+  glm::vec3 impactVelocity_{0.0f};  // at the start of the last step: what contacts report
 
   unsigned long writtenVersion_ = ~0ul;  // Transform version after our own last write
   glm::vec3 prevPosition_{0.0f}, curPosition_{0.0f}, renderPosition_{0.0f};
