@@ -598,6 +598,9 @@ void PhysicsWorld::RemoveConstraint(Joint& j) {
   if (j.constraint_) {
     world_->removeConstraint(j.constraint_.get());
     j.constraint_.reset();
+    // A body held still may have fallen asleep; let go, it must move again.
+    if (j.own_ && j.own_->inWorld_) j.own_->body_->activate(true);
+    if (j.builtOther_ && j.builtOther_->inWorld_) j.builtOther_->body_->activate(true);
   }
   j.own_ = nullptr;
   j.builtOther_ = nullptr;
