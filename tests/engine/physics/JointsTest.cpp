@@ -126,8 +126,8 @@ TEST(Joints, ConeTwistLimitsTheSwing) {
   joint.SetAxis({1, 0, 0});
   joint.SetLimits(20, 20, 10);
   s.Steps(200);
-  const glm::vec3 dir = glm::normalize(limb.transform().TransformPoint({0.5f, 0, 0}) -
-                                       glm::vec3(0, 2, 0));
+  const glm::vec3 dir =
+      glm::normalize(limb.transform().TransformPoint({0.5f, 0, 0}) - glm::vec3(0, 2, 0));
   EXPECT_NEAR(glm::degrees(std::acos(dir.x)), 20.0f, 4.0f);
 }
 

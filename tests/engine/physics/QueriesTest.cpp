@@ -35,11 +35,12 @@ TEST(Queries, OverlapSphereFindsExactlyTheCollidersInsideInCreationOrder) {
   Body(body).SetIsKinematic(true);
 
   // Before any step: queries see colliders made this frame.
-  EXPECT_EQ(Names(s.world.OverlapSphere(glm::vec3(0), 2.0f)),
-            (std::vector<std::string>{"InsideSphere", "InsideBox", "Trigger", "Body", "BodyChild"}));
-  EXPECT_EQ(Names(s.world.OverlapSphere(glm::vec3(0), 2.0f, kAllLayers,
-                                        QueryTriggerInteraction::Ignore)),
-            (std::vector<std::string>{"InsideSphere", "InsideBox", "Body", "BodyChild"}));
+  EXPECT_EQ(
+      Names(s.world.OverlapSphere(glm::vec3(0), 2.0f)),
+      (std::vector<std::string>{"InsideSphere", "InsideBox", "Trigger", "Body", "BodyChild"}));
+  EXPECT_EQ(
+      Names(s.world.OverlapSphere(glm::vec3(0), 2.0f, kAllLayers, QueryTriggerInteraction::Ignore)),
+      (std::vector<std::string>{"InsideSphere", "InsideBox", "Body", "BodyChild"}));
   box.SetLayer(3);
   EXPECT_EQ(Names(s.world.OverlapSphere(glm::vec3(0), 2.0f, 1u << 3)),
             (std::vector<std::string>{"InsideBox"}));
