@@ -32,10 +32,24 @@ enum Kind : int {
   kForeign = 0,
   kStaticSolid = 1,
   kStaticTrigger = 2,
-  kKinematicBody = 3,
+  kKinematicBody = 3,  // with a compound (or no) shape: user pointer is the Rigidbody
   kDynamicBody = 4,
-  kBodyTrigger = 5,  // a trigger collider of a body, following it
+  kBodyTrigger = 5,      // a trigger collider of a body, following it
+  kKinematicSingle = 6,  // with one collider's shape: user pointer is that Collider
+  kDynamicSingle = 7,
 };
+// Objects with one collider also carry its id in user index 2, so that the contact pass can
+// key a resting pair without touching the components.
+
+bool IsDynamic(int k) {
+  return k == kDynamicBody || k == kDynamicSingle;
+}
+bool HasBody(int k) {
+  return k >= kKinematicBody;
+}
+bool Compound(int k) {
+  return k == kKinematicBody || k == kDynamicBody;
+}
 
 bool IsTrigger(int k) {
   return k == kStaticTrigger || k == kBodyTrigger;
@@ -46,6 +60,8 @@ const Rigidbody* BodyOf(const btCollisionObject* o) {
     case kKinematicBody:
     case kDynamicBody:
       return static_cast<const Rigidbody*>(o->getUserPointer());
+    case kKinematicSingle:
+    case kDynamicSingle:
     case kBodyTrigger:
       return static_cast<const Collider*>(o->getUserPointer())->attachedRigidbody();
     default:
@@ -62,7 +78,7 @@ bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) {
   const Rigidbody* b1 = BodyOf(o1);
   if (b0 && b0 == b1) return false;
   if (IsTrigger(k0) || IsTrigger(k1)) return b0 || b1;
-  return k0 == kDynamicBody || k1 == kDynamicBody;
+  return IsDynamic(k0) || IsDynamic(k1);
 }
 
 glm::vec3 SafeAbs(const glm::vec3& s) {
@@ -109,7 +125,8 @@ struct PhysicsWorld::PendingEvent {
     CollisionExit
   };
   Type type;
-  Handle<Collider> a, b;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
   std::uint32_t first = 0, count = 0;
   glm::vec3 velA{0.0f}, velB{0.0f};
 };
@@ -222,6 +239,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
 
 void PhysicsWorld::Unregister(Rigidbody& b) {
   if (!b.registered_) return;
+  watchDirty_ = true;
   for (Joint* j : joints_)
     if (j->own_ == &b || j->builtOther_ == &b) {
       RemoveConstraint(*j);
@@ -261,6 +279,7 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Unregister(Collider& c) {
   if (!c.registered_) return;
+  watchDirty_ = true;
   DropPairsOf(c);
   if (c.objectInWorld_) {
     world_->removeCollisionObject(c.object_.get());
@@ -353,6 +372,7 @@ void PhysicsWorld::RebuildTopology() {
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
+  watchDirty_ = true;
   if (c.objectInWorld_) {
     world_->removeCollisionObject(c.object_.get());
     c.objectInWorld_ = false;
@@ -373,6 +393,7 @@ void PhysicsWorld::BuildColliderShape(Collider& c) {
 }
 
 void PhysicsWorld::AttachCollider(Collider& c, Rigidbody* owner) {
+  watchDirty_ = true;
   c.builtTrigger_ = c.isTrigger_;
   c.syncedVersion_ = ~0ul;
   if (!c.shape_) return;  // nothing to collide with (an empty mesh, too few hull points)
@@ -395,6 +416,7 @@ void PhysicsWorld::AttachCollider(Collider& c, Rigidbody* owner) {
   btCollisionObject& o = *c.object_;
   o.setCollisionShape(c.shape_.get());
   o.setUserPointer(&c);
+  o.setUserIndex2(static_cast<int>(c.id_));
   o.setFriction(c.friction_);
   o.setRestitution(c.bounciness_);
   int flags = o.getCollisionFlags() &
@@ -491,7 +513,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
     rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb.setMassProps(0, btVector3(0, 0, 0));
     rb.setCcdMotionThreshold(0);
-    rb.setUserIndex(kKinematicBody);
+    rb.setUserIndex(b.single_ ? kKinematicSingle : kKinematicBody);
   } else {
     rb.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
@@ -503,8 +525,10 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
     }
     rb.setMassProps(b.mass_, inertia);
     physics_settings::ConfigureCcd(rb, b.innerRadius_);
-    rb.setUserIndex(kDynamicBody);
+    rb.setUserIndex(b.single_ ? kDynamicSingle : kDynamicBody);
   }
+  rb.setUserPointer(b.single_ ? static_cast<void*>(b.single_) : static_cast<void*>(&b));
+  rb.setUserIndex2(b.single_ ? static_cast<int>(b.single_->id_) : -1);
   if (b.useGravity_)
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
   else
@@ -571,15 +595,29 @@ void PhysicsWorld::SyncTransforms() {
     }
     world_->updateSingleAabb(&rb);
   }
-  for (Collider* c : colliders_) {
-    if (!c->objectInWorld_) continue;
-    if (c->body_) {
-      PlaceColliderObject(*c);
-      world_->updateSingleAabb(c->object_.get());
-      continue;
+  if (watchDirty_) {
+    // Compact lists, so the per-step check reads little more than each Transform's version.
+    watchDirty_ = false;
+    statics_.clear();
+    followers_.clear();
+    for (Collider* c : colliders_) {
+      if (!c->objectInWorld_) continue;
+      if (c->body_)
+        followers_.push_back(c);
+      else
+        statics_.push_back(StaticWatch{&c->transform(), c->syncedVersion_, c});
     }
-    const unsigned long v = c->transform().version();
-    if (v == c->syncedVersion_) continue;
+  }
+  for (Collider* c : followers_) {
+    PlaceColliderObject(*c);
+    world_->updateSingleAabb(c->object_.get());
+  }
+  for (size_t i = 0; i < statics_.size(); ++i) {
+    StaticWatch& w = statics_[i];
+    const unsigned long v = w.transform->version();
+    if (v == w.version) continue;
+    w.version = v;
+    Collider* c = w.collider;
     c->syncedVersion_ = v;
     if (c->transform().lossyScale() != c->builtScale_) {
       // A rescaled static collider needs a new shape; rebuild it in place.
@@ -587,6 +625,7 @@ void PhysicsWorld::SyncTransforms() {
       BuildColliderShape(*c);
       retiredShapes_.clear();  // only this static object used it
       AttachCollider(*c, nullptr);
+      w.version = c->syncedVersion_;
       continue;
     }
     PlaceColliderObject(*c);
@@ -784,11 +823,12 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
     case kStaticSolid:
     case kStaticTrigger:
     case kBodyTrigger:
+    case kKinematicSingle:
+    case kDynamicSingle:
       return static_cast<Collider*>(o->getUserPointer());
     case kKinematicBody:
     case kDynamicBody: {
       auto* b = static_cast<Rigidbody*>(o->getUserPointer());
-      if (b->single_) return b->single_;
       if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->children_.size())
         return b->children_[static_cast<size_t>(childIndex)];
       return nullptr;
@@ -801,113 +841,162 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
 void PhysicsWorld::CollectContacts() {
   scratch_.clear();
   pointsScratch_.clear();
+  // Starts a record for the pair (c0, c1) unless the pair cannot raise callbacks; its contact
+  // normals will point towards the lower-id collider.
+  auto begin = [&](Collider* c0, Collider* c1, bool asleep) -> Pair* {
+    if (!c0 || !c1 || c0 == c1) return nullptr;
+    const bool swap = c1->id_ < c0->id_;
+    Pair pair;
+    pair.a = swap ? c1 : c0;
+    pair.b = swap ? c0 : c1;
+    pair.idA = pair.a->id_;
+    pair.idB = pair.b->id_;
+    pair.trigger = pair.a->builtTrigger_ || pair.b->builtTrigger_;
+    const Rigidbody* ba = pair.a->body_;
+    const Rigidbody* bb = pair.b->body_;
+    if (pair.trigger) {
+      if (!ba && !bb) return nullptr;
+    } else if (!(ba && !ba->isKinematic_) && !(bb && !bb->isKinematic_)) {
+      return nullptr;
+    }
+    // Velocities before the solver stopped them; kinematic ones are derived in the step.
+    auto impact = [](const Rigidbody* r) {
+      if (!r) return glm::vec3(0);
+      return r->isKinematic_ ? ToGlm(r->body_->getLinearVelocity()) : r->impactVelocity_;
+    };
+    pair.velA = impact(ba);
+    pair.velB = impact(bb);
+    pair.asleep = asleep;
+    pair.first = static_cast<std::uint32_t>(pointsScratch_.size());
+    pair.count = 0;
+    scratch_.push_back(pair);
+    return &scratch_.back();
+  };
+  auto point = [&](Pair& pair, const btManifoldPoint& pt, bool towardsBody0) {
+    // Bullet's normal points from body1 towards body0.
+    const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
+    pointsScratch_.push_back(
+        ContactPoint{(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f,
+                     towardsBody0 ? n : -n, pt.getDistance()});
+    ++pair.count;
+  };
+  auto compound = [](const btCollisionObject* o) { return Compound(o->getUserIndex()); };
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* mf = dispatcher_->getManifoldByIndexInternal(m);
     const int n = mf->getNumContacts();
     if (n == 0) continue;
+    int firstTouch = 0;
+    while (firstTouch < n &&
+           mf->getContactPoint(firstTouch).getDistance() >= physics_settings::kTouchDistance)
+      ++firstTouch;
+    if (firstTouch == n) continue;
     const btCollisionObject* o0 = mf->getBody0();
     const btCollisionObject* o1 = mf->getBody1();
+    // A sleeping pair raises no stay: it needs its record, not its points.
     const bool asleep = !o0->isActive() && !o1->isActive();
-    for (int p = 0; p < n; ++p) {
+    if (asleep && !compound(o0) && !compound(o1)) {
+      // Resting pairs: keyed from Bullet's objects alone, no points (no stay is raised).
+      const int k0 = o0->getUserIndex(), k1 = o1->getUserIndex();
+      if (k0 == kForeign || k1 == kForeign) continue;
+      const bool trigger = IsTrigger(k0) || IsTrigger(k1);
+      if (trigger ? !(HasBody(k0) || HasBody(k1)) : !(IsDynamic(k0) || IsDynamic(k1))) continue;
+      const auto id0 = static_cast<std::uint64_t>(o0->getUserIndex2());
+      const auto id1 = static_cast<std::uint64_t>(o1->getUserIndex2());
+      if (id0 == id1) continue;
+      Pair pair;
+      const bool swap = id1 < id0;
+      pair.a = static_cast<Collider*>((swap ? o1 : o0)->getUserPointer());
+      pair.b = static_cast<Collider*>((swap ? o0 : o1)->getUserPointer());
+      pair.idA = swap ? id1 : id0;
+      pair.idB = swap ? id0 : id1;
+      pair.trigger = trigger;
+      pair.asleep = true;
+      pair.first = static_cast<std::uint32_t>(pointsScratch_.size());
+      scratch_.push_back(pair);
+      continue;
+    }
+    if (!compound(o0) && !compound(o1)) {
+      Pair* pair = begin(ColliderOf(o0, -1), ColliderOf(o1, -1), asleep);
+      if (!pair) continue;
+      const bool towards0 = pair->a == ColliderOf(o0, -1);
+      for (int p = firstTouch; p < n; ++p) {
+        const btManifoldPoint& pt = mf->getContactPoint(p);
+        if (pt.getDistance() >= physics_settings::kTouchDistance) continue;
+        point(*pair, pt, towards0);
+        if (asleep) break;
+      }
+      continue;
+    }
+    // A compound body: each point names the child collider it touched.
+    for (int p = firstTouch; p < n; ++p) {
       const btManifoldPoint& pt = mf->getContactPoint(p);
       if (pt.getDistance() >= physics_settings::kTouchDistance) continue;
       Collider* c0 = ColliderOf(o0, pt.m_index0);
       Collider* c1 = ColliderOf(o1, pt.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool swap = c1->id_ < c0->id_;
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      // Bullet's normal points from body1 towards body0; store it pointing towards a.
-      const glm::vec3 n0 = ToGlm(pt.m_normalWorldOnB);
-      ContactPoint cp{(ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f,
-                      swap ? -n0 : n0, pt.getDistance()};
-      if (!scratch_.empty() && scratch_.back().a == a && scratch_.back().b == b &&
-          scratch_.back().first + scratch_.back().count == pointsScratch_.size()) {
-        pointsScratch_.push_back(cp);
-        ++scratch_.back().count;
-        continue;
-      }
-      Pair pair;
-      pair.idA = a->id_;
-      pair.idB = b->id_;
-      pair.a = a;
-      pair.b = b;
-      pair.trigger = a->builtTrigger_ || b->builtTrigger_;
-      const Rigidbody* ba = a->body_;
-      const Rigidbody* bb = b->body_;
-      if (pair.trigger) {
-        if (!ba && !bb) continue;
-      } else if (!(ba && !ba->isKinematic_) && !(bb && !bb->isKinematic_)) {
-        continue;
-      }
-      pair.asleep = asleep;
-      pair.first = static_cast<std::uint32_t>(pointsScratch_.size());
-      pair.count = 1;
-      // Velocities before the solver stopped them; kinematic ones are derived in the step.
-      auto impact = [](const Rigidbody* r) {
-        if (!r) return glm::vec3(0);
-        return r->isKinematic_ ? ToGlm(r->body_->getLinearVelocity()) : r->impactVelocity_;
-      };
-      pair.velA = impact(ba);
-      pair.velB = impact(bb);
-      pointsScratch_.push_back(cp);
-      scratch_.push_back(pair);
+      Pair* last = scratch_.empty() ? nullptr : &scratch_.back();
+      const bool sameAsLast =
+          last && last->first + last->count == pointsScratch_.size() &&
+          ((last->a == c0 && last->b == c1) || (last->a == c1 && last->b == c0));
+      Pair* pair = sameAsLast ? last : begin(c0, c1, asleep);
+      if (!pair) continue;
+      point(*pair, pt, pair->a == c0);
     }
   }
-  // One record per collider pair, sorted by ids, its points contiguous.
-  std::sort(scratch_.begin(), scratch_.end(), [](const Pair& x, const Pair& y) {
-    return x.idA != y.idA ? x.idA < y.idA : x.idB != y.idB ? x.idB < y.idB : x.first < y.first;
+  // One record per collider pair, sorted by ids, its points contiguous. Sorting small keys
+  // and gathering once is cheaper than sorting the records.
+  keys_.clear();
+  bool ordered = true;
+  for (std::uint32_t i = 0; i < scratch_.size(); ++i) {
+    const Pair& p = scratch_[i];
+    keys_.push_back(SortKey{p.idA, p.idB, i});
+    if (i > 0) {
+      const SortKey& prev = keys_[i - 1];
+      ordered = ordered && (prev.a < p.idA || (prev.a == p.idA && prev.b < p.idB));
+    }
+  }
+  if (ordered) return;
+  std::sort(keys_.begin(), keys_.end(), [](const SortKey& x, const SortKey& y) {
+    return x.a != y.a ? x.a < y.a : x.b != y.b ? x.b < y.b : x.i < y.i;
   });
-  bool merged = false;
-  for (size_t i = 1; i < scratch_.size() && !merged; ++i)
-    merged = scratch_[i].idA == scratch_[i - 1].idA && scratch_[i].idB == scratch_[i - 1].idB;
-  if (merged) {
-    size_t out = 0;
-    points_.clear();
-    for (size_t i = 0; i < scratch_.size(); ++i) {
-      const Pair& src = scratch_[i];
-      if (out > 0 && scratch_[out - 1].idA == src.idA && scratch_[out - 1].idB == src.idB) {
-        Pair& dst = scratch_[out - 1];
-        dst.asleep = dst.asleep && src.asleep;
-        dst.count += src.count;
-        points_.insert(points_.end(), pointsScratch_.begin() + src.first,
-                       pointsScratch_.begin() + src.first + src.count);
-        continue;
-      }
-      Pair moved = src;
-      moved.first = static_cast<std::uint32_t>(points_.size());
-      points_.insert(points_.end(), pointsScratch_.begin() + src.first,
-                     pointsScratch_.begin() + src.first + src.count);
-      scratch_[out++] = moved;
+  gathered_.clear();
+  points_.clear();
+  for (const SortKey& k : keys_) {
+    const Pair& src = scratch_[k.i];
+    if (!gathered_.empty() && gathered_.back().idA == k.a && gathered_.back().idB == k.b) {
+      Pair& dst = gathered_.back();
+      dst.asleep = dst.asleep && src.asleep;
+      dst.count += src.count;
+    } else {
+      gathered_.push_back(src);
+      gathered_.back().first = static_cast<std::uint32_t>(points_.size());
     }
-    scratch_.resize(out);
-    std::swap(points_, pointsScratch_);
+    points_.insert(points_.end(), pointsScratch_.begin() + src.first,
+                   pointsScratch_.begin() + src.first + src.count);
   }
+  std::swap(scratch_, gathered_);
+  std::swap(points_, pointsScratch_);
 }
 
 void PhysicsWorld::DispatchContacts() {
   events_.clear();
   using E = PendingEvent;
   auto add = [&](E::Type type, const Pair& p) {
-    events_.push_back(
-        E{type, Handle<Collider>(p.a), Handle<Collider>(p.b), p.first, p.count, p.velA, p.velB});
+    events_.push_back(E{type, p.a, p.b, p.first, p.count, p.velA, p.velB});
   };
   auto exitOf = [&](const Pair& p) {
-    E e{p.trigger ? E::TriggerExit : E::CollisionExit, Handle<Collider>(p.a),
-        Handle<Collider>(p.b)};
-    e.velA = p.velA;
-    e.velB = p.velB;
-    events_.push_back(std::move(e));
+    events_.push_back(
+        E{p.trigger ? E::TriggerExit : E::CollisionExit, p.a, p.b, 0, 0, p.velA, p.velB});
   };
   size_t i = 0, k = 0;
   while (i < pairs_.size() || k < scratch_.size()) {
-    const bool takeOld = k >= scratch_.size() ||
-                         (i < pairs_.size() &&
-                          (pairs_[i].idA < scratch_[k].idA ||
-                           (pairs_[i].idA == scratch_[k].idA && pairs_[i].idB < scratch_[k].idB)));
     const bool same = i < pairs_.size() && k < scratch_.size() &&
                       pairs_[i].idA == scratch_[k].idA && pairs_[i].idB == scratch_[k].idB;
+    const bool takeOld =
+        !same && (k >= scratch_.size() ||
+                  (i < pairs_.size() &&
+                   (pairs_[i].idA < scratch_[k].idA ||
+                    (pairs_[i].idA == scratch_[k].idA && pairs_[i].idB < scratch_[k].idB))));
     if (same) {
       const Pair& now = scratch_[k];
       if (pairs_[i].trigger != now.trigger) {
@@ -928,27 +1017,28 @@ void PhysicsWorld::DispatchContacts() {
   }
   std::swap(pairs_, scratch_);
   std::swap(points_, pointsScratch_);
-  if (events_.empty()) return;
   // Trigger enter, stay, exit, then collision enter, stay, exit; pair order within each.
-  ordered_.clear();
+  // Handlers may add or remove colliders, which only touches pairs_, not this list.
   for (int type = E::TriggerEnter; type <= E::CollisionExit; ++type)
-    for (E& e : events_)
-      if (e.type == type) ordered_.push_back(std::move(e));
-  for (const E& e : ordered_) Deliver(e);
+    for (size_t e = 0; e < events_.size(); ++e)
+      if (events_[e].type == type) Deliver(events_[e]);
+}
+
+// The records hold plain pointers: destroyed objects and components are only released at the
+// end of the engine's frame, after every step of it, so a pointer taken in this step stays
+// readable through the dispatch, and IsAlive() plus registration tell whether it still counts.
+bool PhysicsWorld::Live(const Collider* c) {
+  return c->IsAlive() && c->registered_;
 }
 
 void PhysicsWorld::Deliver(const PendingEvent& e) {
   using E = PendingEvent;
   const bool trigger = e.type <= E::TriggerExit;
+  auto live = [&] { return Live(e.a) && Live(e.b); };
   for (int side = 0; side < 2; ++side) {
-    auto live = [&] {
-      Collider* a = e.a.Get();
-      Collider* b = e.b.Get();
-      return a && b && a->registered_ && b->registered_;
-    };
     if (!live()) return;
-    Collider* self = side == 0 ? e.a.Get() : e.b.Get();
-    Collider* other = side == 0 ? e.b.Get() : e.a.Get();
+    Collider* self = side == 0 ? e.a : e.b;
+    Collider* other = side == 0 ? e.b : e.a;
     Collision collision;
     if (!trigger) {
       collision.collider = other;
@@ -970,28 +1060,23 @@ void PhysicsWorld::Deliver(const PendingEvent& e) {
     GameObject* objects[2] = {&self->gameObject(), nullptr};
     if (self->body_ && &self->body_->gameObject() != objects[0])
       objects[1] = &self->body_->gameObject();
-    Handle<GameObject> second(objects[1]);
-    for (int o = 0; o < 2; ++o) {
-      GameObject* target = o == 0 ? objects[0] : second.Get();
+    for (GameObject* target : objects) {
       if (!target || !target->IsAlive()) continue;
       receivers_.clear();
       for (const auto& c : target->components()) receivers_.push_back(c.get());
-      const size_t count = receivers_.size();
-      for (size_t r = 0; r < count; ++r) {
-        Component* c = receivers_[r];
+      for (Component* c : receivers_) {
         if (!live()) return;
         if (!c->IsAlive() || !target->IsAlive()) continue;
-        Collider* otherNow = side == 0 ? e.b.Get() : e.a.Get();
         try {
           switch (e.type) {
             case E::TriggerEnter:
-              c->OnTriggerEnter(*otherNow);
+              c->OnTriggerEnter(*other);
               break;
             case E::TriggerStay:
-              c->OnTriggerStay(*otherNow);
+              c->OnTriggerStay(*other);
               break;
             case E::TriggerExit:
-              c->OnTriggerExit(*otherNow);
+              c->OnTriggerExit(*other);
               break;
             case E::CollisionEnter:
               c->OnCollisionEnter(collision);

@@ -119,6 +119,7 @@ class PhysicsWorld final : public Subsystem {
   void CollectContacts();
   void DispatchContacts();
   void Deliver(const PendingEvent& e);
+  static bool Live(const Collider* c);
 
   std::uint32_t MaskFor(int layer) const;
   int GroupLayer(int layer) const;
@@ -139,6 +140,14 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Collider*> colliders_;  // registered, in id order
   std::vector<Joint*> joints_;
   std::vector<Collider*> dirtyColliders_;
+  struct StaticWatch {
+    const Transform* transform;
+    unsigned long version;
+    Collider* collider;
+  };
+  std::vector<StaticWatch> statics_;  // static colliders with their last synced version
+  std::vector<Collider*> followers_;  // trigger colliders of bodies
+  bool watchDirty_ = true;
   bool bodiesChanged_ = false;
   bool bodiesUnsorted_ = false;
   bool jointsDirty_ = false;
@@ -147,7 +156,13 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Pair> pairs_;    // touching pairs of the last step, sorted by key
   std::vector<Pair> scratch_;  // this step's, being collected
   std::vector<ContactPoint> points_, pointsScratch_;
-  std::vector<PendingEvent> events_, ordered_;
+  std::vector<PendingEvent> events_;
+  struct SortKey {
+    std::uint64_t a, b;
+    std::uint32_t i;
+  };
+  std::vector<SortKey> keys_;
+  std::vector<Pair> gathered_;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
   std::vector<Component*> receivers_;
   std::vector<ContactPoint> flipped_;
