@@ -142,6 +142,25 @@ TEST(Contacts, SwitchingToTriggerAtRunTimeLetsABodyFallThrough) {
   EXPECT_NEAR(second.transform().position().y, 0.6f, 0.03f);
 }
 
+TEST(Contacts, HandlerThatMakesItsColliderATriggerLetsTheBodyThroughFromTheNextStep) {
+  Scene s;
+  struct Gate : Component {
+    void OnCollisionEnter(const Collision&) override {
+      GetComponent<Collider>()->SetIsTrigger(true);
+    }
+  };
+  GameObject& gate = s.Object("Gate", {0, 0, 0});
+  gate.AddComponent<BoxCollider>().SetSize({4, 0.2f, 4});
+  gate.AddComponent<Gate>();
+  auto& rec = gate.AddComponent<ContactRecorder>();
+  GameObject& ball = s.SphereBody("Ball", {0, 1, 0}, 0.25f);
+  s.Steps(100);
+  EXPECT_EQ(rec.Count("CollisionEnter Ball"), 1);
+  EXPECT_EQ(rec.Count("TriggerEnter Ball"), 1);
+  EXPECT_EQ(rec.Count("TriggerExit Ball"), 1);
+  EXPECT_LT(ball.transform().position().y, -2.0f);
+}
+
 TEST(Contacts, KinematicBodiesRaiseNoCollisionsWithStaticsButTheirTriggersReport) {
   Scene s;
   s.Ground();

@@ -30,14 +30,18 @@ TEST(Queries, OverlapSphereFindsExactlyTheCollidersInsideInCreationOrder) {
   GameObject& body = s.BoxBody("Body", {0, -1, 0}, glm::vec3(0.5f));
   GameObject& child = s.Object("BodyChild", {0.5f, -1, 0}, &body.transform());
   child.AddComponent<BoxCollider>().SetSize(glm::vec3(0.2f));
+  GameObject& sensor = s.Object("BodySensor", {0, -1.3f, 0}, &body.transform());
+  auto& sensorSphere = sensor.AddComponent<SphereCollider>();
+  sensorSphere.SetRadius(0.1f);
+  sensorSphere.SetIsTrigger(true);
   GameObject& asleep = sphere("Inactive", {0, 0, 0});
   asleep.SetActive(false);
   Body(body).SetIsKinematic(true);
 
   // Before any step: queries see colliders made this frame.
-  EXPECT_EQ(
-      Names(s.world.OverlapSphere(glm::vec3(0), 2.0f)),
-      (std::vector<std::string>{"InsideSphere", "InsideBox", "Trigger", "Body", "BodyChild"}));
+  EXPECT_EQ(Names(s.world.OverlapSphere(glm::vec3(0), 2.0f)),
+            (std::vector<std::string>{"InsideSphere", "InsideBox", "Trigger", "Body", "BodyChild",
+                                      "BodySensor"}));
   EXPECT_EQ(
       Names(s.world.OverlapSphere(glm::vec3(0), 2.0f, kAllLayers, QueryTriggerInteraction::Ignore)),
       (std::vector<std::string>{"InsideSphere", "InsideBox", "Body", "BodyChild"}));
@@ -46,9 +50,14 @@ TEST(Queries, OverlapSphereFindsExactlyTheCollidersInsideInCreationOrder) {
             (std::vector<std::string>{"InsideBox"}));
   // A moved static collider is found where it now is.
   farBox.transform().SetPosition({0, 0, 2.4f});
-  EXPECT_EQ(s.world.OverlapSphere(glm::vec3(0), 2.0f).size(), 6u);
+  EXPECT_EQ(s.world.OverlapSphere(glm::vec3(0), 2.0f).size(), 7u);
   s.Steps(1);
-  EXPECT_EQ(s.world.OverlapSphere(glm::vec3(0), 2.0f).size(), 6u);
+  EXPECT_EQ(s.world.OverlapSphere(glm::vec3(0), 2.0f).size(), 7u);
+  // The sensor follows its body: moved away with it, it is no longer found.
+  body.transform().SetPosition({0, -10, 0});
+  EXPECT_EQ(Names(s.world.OverlapSphere(glm::vec3(0), 2.0f, kAllLayers,
+                                        QueryTriggerInteraction::Collide)),
+            (std::vector<std::string>{"InsideSphere", "InsideBox", "OutsideBox", "Trigger"}));
   EXPECT_TRUE(s.world.OverlapSphere({100, 0, 0}, 1.0f).empty());
 }
 
