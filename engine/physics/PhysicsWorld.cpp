@@ -38,14 +38,9 @@ enum Kind : int {
   kKinematicSingle = 6,  // with one collider's shape: user pointer is that Collider
   kDynamicSingle = 7,
 };
-// Objects with one collider also carry its id in user index 2, so that the contact pass can
-// key a resting pair without touching the components.
 
 bool IsDynamic(int k) {
   return k == kDynamicBody || k == kDynamicSingle;
-}
-bool HasBody(int k) {
-  return k >= kKinematicBody;
 }
 bool Compound(int k) {
   return k == kKinematicBody || k == kDynamicBody;
@@ -110,7 +105,9 @@ struct PhysicsWorld::Pair {
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool trigger = false;
-  bool asleep = false;
+  // Their Bullet objects: a pair whose objects both sleep is kept without calls.
+  const btCollisionObject* o0 = nullptr;
+  const btCollisionObject* o1 = nullptr;
   std::uint32_t first = 0, count = 0;  // contacts in points_, normals pointing towards a
   glm::vec3 velA{0.0f}, velB{0.0f};
 };
@@ -247,6 +244,8 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
       jointsDirty_ = true;
     }
   if (b.inWorld_) RemoveBodyFromWorld(b);
+  std::erase_if(pairs_,
+                [&](const Pair& p) { return p.o0 == b.body_.get() || p.o1 == b.body_.get(); });
   for (Collider* c : b.colliders_) {
     if (c->objectInWorld_) {
       world_->removeCollisionObject(c->object_.get());
@@ -416,7 +415,6 @@ void PhysicsWorld::AttachCollider(Collider& c, Rigidbody* owner) {
   btCollisionObject& o = *c.object_;
   o.setCollisionShape(c.shape_.get());
   o.setUserPointer(&c);
-  o.setUserIndex2(static_cast<int>(c.id_));
   o.setFriction(c.friction_);
   o.setRestitution(c.bounciness_);
   int flags = o.getCollisionFlags() &
@@ -528,7 +526,6 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
     rb.setUserIndex(b.single_ ? kDynamicSingle : kDynamicBody);
   }
   rb.setUserPointer(b.single_ ? static_cast<void*>(b.single_) : static_cast<void*>(&b));
-  rb.setUserIndex2(b.single_ ? static_cast<int>(b.single_->id_) : -1);
   if (b.useGravity_)
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
   else
@@ -843,7 +840,8 @@ void PhysicsWorld::CollectContacts() {
   pointsScratch_.clear();
   // Starts a record for the pair (c0, c1) unless the pair cannot raise callbacks; its contact
   // normals will point towards the lower-id collider.
-  auto begin = [&](Collider* c0, Collider* c1, bool asleep) -> Pair* {
+  auto begin = [&](Collider* c0, Collider* c1, const btCollisionObject* o0,
+                   const btCollisionObject* o1) -> Pair* {
     if (!c0 || !c1 || c0 == c1) return nullptr;
     const bool swap = c1->id_ < c0->id_;
     Pair pair;
@@ -866,7 +864,8 @@ void PhysicsWorld::CollectContacts() {
     };
     pair.velA = impact(ba);
     pair.velB = impact(bb);
-    pair.asleep = asleep;
+    pair.o0 = o0;
+    pair.o1 = o1;
     pair.first = static_cast<std::uint32_t>(pointsScratch_.size());
     pair.count = 0;
     scratch_.push_back(pair);
@@ -893,38 +892,17 @@ void PhysicsWorld::CollectContacts() {
     if (firstTouch == n) continue;
     const btCollisionObject* o0 = mf->getBody0();
     const btCollisionObject* o1 = mf->getBody1();
-    // A sleeping pair raises no stay: it needs its record, not its points.
-    const bool asleep = !o0->isActive() && !o1->isActive();
-    if (asleep && !compound(o0) && !compound(o1)) {
-      // Resting pairs: keyed from Bullet's objects alone, no points (no stay is raised).
-      const int k0 = o0->getUserIndex(), k1 = o1->getUserIndex();
-      if (k0 == kForeign || k1 == kForeign) continue;
-      const bool trigger = IsTrigger(k0) || IsTrigger(k1);
-      if (trigger ? !(HasBody(k0) || HasBody(k1)) : !(IsDynamic(k0) || IsDynamic(k1))) continue;
-      const auto id0 = static_cast<std::uint64_t>(o0->getUserIndex2());
-      const auto id1 = static_cast<std::uint64_t>(o1->getUserIndex2());
-      if (id0 == id1) continue;
-      Pair pair;
-      const bool swap = id1 < id0;
-      pair.a = static_cast<Collider*>((swap ? o1 : o0)->getUserPointer());
-      pair.b = static_cast<Collider*>((swap ? o0 : o1)->getUserPointer());
-      pair.idA = swap ? id1 : id0;
-      pair.idB = swap ? id0 : id1;
-      pair.trigger = trigger;
-      pair.asleep = true;
-      pair.first = static_cast<std::uint32_t>(pointsScratch_.size());
-      scratch_.push_back(pair);
-      continue;
-    }
+    // A resting pair raises no stay and keeps its record from the last step (see below).
+    if (!o0->isActive() && !o1->isActive()) continue;
     if (!compound(o0) && !compound(o1)) {
-      Pair* pair = begin(ColliderOf(o0, -1), ColliderOf(o1, -1), asleep);
+      Collider* c0 = ColliderOf(o0, -1);
+      Pair* pair = begin(c0, ColliderOf(o1, -1), o0, o1);
       if (!pair) continue;
-      const bool towards0 = pair->a == ColliderOf(o0, -1);
+      const bool towards0 = pair->a == c0;
       for (int p = firstTouch; p < n; ++p) {
         const btManifoldPoint& pt = mf->getContactPoint(p);
         if (pt.getDistance() >= physics_settings::kTouchDistance) continue;
         point(*pair, pt, towards0);
-        if (asleep) break;
       }
       continue;
     }
@@ -938,7 +916,7 @@ void PhysicsWorld::CollectContacts() {
       const bool sameAsLast =
           last && last->first + last->count == pointsScratch_.size() &&
           ((last->a == c0 && last->b == c1) || (last->a == c1 && last->b == c0));
-      Pair* pair = sameAsLast ? last : begin(c0, c1, asleep);
+      Pair* pair = sameAsLast ? last : begin(c0, c1, o0, o1);
       if (!pair) continue;
       point(*pair, pt, pair->a == c0);
     }
@@ -964,9 +942,7 @@ void PhysicsWorld::CollectContacts() {
   for (const SortKey& k : keys_) {
     const Pair& src = scratch_[k.i];
     if (!gathered_.empty() && gathered_.back().idA == k.a && gathered_.back().idB == k.b) {
-      Pair& dst = gathered_.back();
-      dst.asleep = dst.asleep && src.asleep;
-      dst.count += src.count;
+      gathered_.back().count += src.count;
     } else {
       gathered_.push_back(src);
       gathered_.back().first = static_cast<std::uint32_t>(points_.size());
@@ -988,6 +964,9 @@ void PhysicsWorld::DispatchContacts() {
     events_.push_back(
         E{p.trigger ? E::TriggerExit : E::CollisionExit, p.a, p.b, 0, 0, p.velA, p.velB});
   };
+  // The next list of touching pairs: this step's, plus last step's resting pairs, whose
+  // sleeping manifolds Bullet leaves untouched (no stay, no exit while they sleep).
+  gathered_.clear();
   size_t i = 0, k = 0;
   while (i < pairs_.size() || k < scratch_.size()) {
     const bool same = i < pairs_.size() && k < scratch_.size() &&
@@ -1002,20 +981,28 @@ void PhysicsWorld::DispatchContacts() {
       if (pairs_[i].trigger != now.trigger) {
         exitOf(pairs_[i]);
         add(now.trigger ? E::TriggerEnter : E::CollisionEnter, now);
-      } else if (!now.asleep) {
+      } else {
         add(now.trigger ? E::TriggerStay : E::CollisionStay, now);
       }
+      gathered_.push_back(now);
       ++i, ++k;
     } else if (takeOld) {
-      exitOf(pairs_[i]);
+      const Pair& old = pairs_[i];
+      if (!old.o0->isActive() && !old.o1->isActive()) {
+        gathered_.push_back(old);
+        gathered_.back().count = 0;
+      } else {
+        exitOf(old);
+      }
       ++i;
     } else {
       const Pair& now = scratch_[k];
       add(now.trigger ? E::TriggerEnter : E::CollisionEnter, now);
+      gathered_.push_back(now);
       ++k;
     }
   }
-  std::swap(pairs_, scratch_);
+  std::swap(pairs_, gathered_);
   std::swap(points_, pointsScratch_);
   // Trigger enter, stay, exit, then collision enter, stay, exit; pair order within each.
   // Handlers may add or remove colliders, which only touches pairs_, not this list.

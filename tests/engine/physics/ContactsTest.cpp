@@ -71,6 +71,38 @@ TEST(Contacts, RestingBoxGetsOneEnterAndOneStayPerStepWhateverItsContactPoints) 
   }
 }
 
+TEST(Contacts, SleepingPairRaisesNoStayAndNoExitUntilItWakesAndLeaves) {
+  Scene s;
+  s.Ground();
+  GameObject& box = s.BoxBody("Box", {0, 0.5f, 0});
+  auto& rec = box.AddComponent<ContactRecorder>();
+  s.Steps(200);
+  ASSERT_TRUE(Body(box).IsSleeping());
+  const int stays = rec.Count("CollisionStay Ground");
+  s.Steps(50);
+  EXPECT_EQ(rec.Count("CollisionStay Ground"), stays);
+  EXPECT_EQ(rec.Count("CollisionExit Ground"), 0);
+  Body(box).AddForce({0, 4, 0}, ForceMode::VelocityChange);  // hop off and land again
+  s.Steps(100);
+  EXPECT_EQ(rec.Count("CollisionExit Ground"), 1);
+  EXPECT_EQ(rec.Count("CollisionEnter Ground"), 2);
+}
+
+TEST(Contacts, RemovingASleepingBodysRigidbodyLeavesItsCollidersStatic) {
+  Scene s;
+  s.Ground();
+  GameObject& box = s.BoxBody("Box", {0, 0.5f, 0});
+  GameObject& other = s.SphereBody("Ball", {0, 3, 0});
+  s.Steps(200);
+  ASSERT_TRUE(Body(box).IsSleeping());
+  s.engine().DestroyImmediate(box.GetComponent<Rigidbody>());
+  Body(other).WakeUp();
+  s.Steps(60);
+  EXPECT_EQ(box.GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_NEAR(other.transform().position().y, 1.5f, 0.03f)
+      << "the ball rests on the now static box";
+}
+
 TEST(Contacts, CollisionRecordCarriesTheOtherSideAndRelativeVelocity) {
   Scene s;
   s.Ground();
