@@ -194,6 +194,25 @@ TEST(Rigidbody, SettingTheTransformOfADynamicBodyTeleportsIt) {
   EXPECT_GT(box.transform().position().y, 3.9f);
 }
 
+TEST(Rigidbody, BodyNestedUnderAnotherBodyKeepsItsOwnSimulatedPose) {
+  Scene s;
+  s.Ground();
+  GameObject& parent = s.BoxBody("Parent", {0, 3, 0});
+  GameObject& child = s.Object("Child", {4, 1, 0}, &parent.transform());
+  child.AddComponent<SphereCollider>().SetRadius(0.5f);
+  child.AddComponent<Rigidbody>();
+  Body(parent).SetVelocity({0, 0, -2});
+  s.Steps(150);
+  // Each rests on the ground where its own motion took it; the parent's slide did not carry
+  // the child along, nor did writing the child disturb the parent.
+  EXPECT_NEAR(parent.transform().position().y, 0.5f, 0.03f);
+  EXPECT_LT(parent.transform().position().z, -0.3f);
+  EXPECT_NEAR(child.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(child.transform().position().x, 4.0f, 0.05f);
+  EXPECT_NEAR(child.transform().position().z, 0.0f, 0.05f);
+  EXPECT_EQ(child.GetComponent<Collider>()->attachedRigidbody(), &Body(child));
+}
+
 TEST(Rigidbody, KinematicBodyMovedByItsTransformPushesDynamicBodies) {
   Scene s;
   s.Ground();
