@@ -278,6 +278,36 @@ TEST(Contacts, HandlerThatDestroysItsOwnObjectOrTheTriggerIsSafe) {
   s.Steps(3);
 }
 
+TEST(Contacts, PickUpDeactivatedByTheFirstOfTwoSensorsInOneStepIsNotReportedAgain) {
+  Scene s;
+  struct PickUp : Component {
+    int collected = 0;
+    void OnTriggerEnter(Collider&) override {
+      ++collected;
+      gameObject().SetActive(false);
+    }
+  };
+  GameObject& coin = s.Object("Coin", {0, 0, 0});
+  auto& coinBox = coin.AddComponent<BoxCollider>();
+  coinBox.SetIsTrigger(true);
+  auto& pickUp = coin.AddComponent<PickUp>();
+  // A body with two sensors that reach the coin in the same step.
+  GameObject& horse = s.Object("Horse", {0, 3, 0});
+  horse.AddComponent<Rigidbody>().SetUseGravity(false);
+  for (float x : {-0.3f, 0.3f}) {
+    GameObject& sensor = s.Object("Sensor", {x, 3, 0}, &horse.transform());
+    auto& sphere = sensor.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.1f);
+    sphere.SetIsTrigger(true);
+  }
+  auto& horseRec = horse.AddComponent<ContactRecorder>();
+  Body(horse).SetVelocity({0, -5, 0});
+  s.Steps(40);
+  EXPECT_EQ(pickUp.collected, 1);
+  EXPECT_EQ(horseRec.Count("TriggerEnter Coin"), 0) << "the coin's side ran first and left";
+  EXPECT_FALSE(coin.activeSelf());
+}
+
 TEST(Contacts, IgnoredLayersDoNotCollide) {
   Scene s;
   GameObject& ground = s.Ground();
