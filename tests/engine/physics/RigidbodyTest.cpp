@@ -168,6 +168,26 @@ TEST(Rigidbody, InjectedNaNOrRunawaySpeedIsRestoredAndLogged) {
   }
 }
 
+TEST(Rigidbody, NonFiniteTransformIsNotHandedToBullet) {
+  Scene s;
+  s.Ground();
+  GameObject& pusher = s.BoxBody("Pusher", {0, 0.5f, 0});
+  Body(pusher).SetIsKinematic(true);
+  GameObject& box = s.BoxBody("Box", {3, 0.5f, 0});
+  s.Steps(5);
+  LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  pusher.transform().SetPosition({nan, 0, 0});
+  box.transform().SetPosition({0, nan, 0});
+  s.Steps(5);
+  EXPECT_TRUE(log.Contains("non-finite", LogLevel::Error));
+  EXPECT_EQ(Body(pusher).position(), glm::vec3(0, 0.5f, 0)) << "the body keeps its last pose";
+  const glm::vec3 p = Body(box).position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  RaycastHit hit;
+  EXPECT_TRUE(s.world.Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "queries still work";
+}
+
 TEST(Rigidbody, RenderPoseIsBlendedBetweenTheLastTwoSteps) {
   Scene s;
   GameObject& box = s.BoxBody("Box", {0, 0, 0});
