@@ -14,6 +14,8 @@ namespace engine {
 class Engine;
 class GameObject;
 class Transform;
+class Collider;
+struct Collision;
 
 using RoutineId = std::uint64_t;
 
@@ -43,6 +45,14 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // Contacts of the physics step, delivered after it to the components of the collider's object
+  // and of its rigid body's object (engine/physics); disabled components still receive them.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
   // Timed routines: run until their first wait now, then resume as their waits end. Stopped by
   // StopCoroutine, by deactivating the object and by destroying the component; disabling the

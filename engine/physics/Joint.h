@@ -1,0 +1,143 @@
+#pragma once
+// Joints between the Rigidbody on their own object and `connectedBody` (or the world when it is
+// unset). The joint is built at the start of the next step from the bodies' poses at that time,
+// so a joint added at run time holds the bodies where they are. A joint whose force or torque
+// exceeds its break limit breaks: JointBreakEvent is raised and the component is destroyed.
+#include <limits>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+class btTypedConstraint;
+class btRigidBody;
+class btTransform;
+struct btJointFeedback;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Joint : public Component {
+ public:
+  Joint();
+  ~Joint() override;
+
+  Rigidbody* connectedBody() const { return connected_.Get(); }
+  void SetConnectedBody(Rigidbody* body);
+
+  float breakForce() const { return breakForce_; }
+  void SetBreakForce(float f);
+  float breakTorque() const { return breakTorque_; }
+  void SetBreakTorque(float t);
+  // Whether the two joined bodies still collide with each other (default no).
+  bool enableCollision() const { return enableCollision_; }
+  void SetEnableCollision(bool on);
+  // Off makes the joint softer (lower error correction, some constraint mixing), which keeps
+  // several catches on one moving body from fighting each other. Fixed joints use it.
+  bool enablePreprocessing() const { return enablePreprocessing_; }
+  void SetEnablePreprocessing(bool on);
+
+  // The joint's anchor in its own object's local space.
+  const glm::vec3& anchor() const { return anchor_; }
+  void SetAnchor(const glm::vec3& a);
+
+  // Force and torque the joint applied to its own body in the last step.
+  glm::vec3 currentForce() const;
+  glm::vec3 currentTorque() const;
+  bool broken() const { return broken_; }
+  bool built() const { return constraint_ != nullptr; }
+
+  Event<float> JointBreakEvent;  // the force (or torque) that broke it
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // Frames are in each body's centre-of-mass space (b is the world's fixed body when unset).
+  virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
+                                                              const btTransform& frameA,
+                                                              const btTransform& frameB) = 0;
+  // The frame's axes in the own body's space; fixed joints leave it as is.
+  virtual glm::vec3 jointAxis() const { return glm::vec3(1, 0, 0); }
+  virtual void ApplyPreprocessing(btTypedConstraint& /*c*/, bool /*on*/) {}
+  void MarkDirty();
+
+ private:
+  friend class PhysicsWorld;
+
+  PhysicsWorld* world_ = nullptr;
+  Handle<Rigidbody> connected_;
+  bool hasConnected_ = false;        // set to a body (which may since have gone)
+  Rigidbody* own_ = nullptr;         // the body the constraint was built on
+  Rigidbody* builtOther_ = nullptr;  // nullptr: the world
+  float breakForce_ = std::numeric_limits<float>::infinity();
+  float breakTorque_ = std::numeric_limits<float>::infinity();
+  bool enableCollision_ = false;
+  bool enablePreprocessing_ = true;
+  glm::vec3 anchor_{0.0f};
+  bool registered_ = false;
+  bool dirty_ = true;
+  bool broken_ = false;
+  std::unique_ptr<btTypedConstraint> constraint_;
+  std::unique_ptr<btJointFeedback> feedback_;
+};
+
+class FixedJoint final : public Joint {
+ protected:
+  std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
+                                                      const btTransform& frameA,
+                                                      const btTransform& frameB) override;
+  void ApplyPreprocessing(btTypedConstraint& c, bool on) override;
+};
+
+// Turns about `axis` (own local space), optionally within [lowerLimit, upperLimit] degrees.
+class HingeJoint final : public Joint {
+ public:
+  const glm::vec3& axis() const { return axis_; }
+  void SetAxis(const glm::vec3& axis);
+  bool useLimits() const { return useLimits_; }
+  float lowerLimit() const { return lower_; }
+  float upperLimit() const { return upper_; }
+  void SetLimits(bool use, float lowerDegrees, float upperDegrees);
+
+ protected:
+  std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
+                                                      const btTransform& frameA,
+                                                      const btTransform& frameB) override;
+  glm::vec3 jointAxis() const override { return axis_; }
+
+ private:
+  glm::vec3 axis_{1, 0, 0};
+  bool useLimits_ = false;
+  float lower_ = -90.0f, upper_ = 90.0f;
+};
+
+// A ragdoll joint: twist about `axis` within +-twistLimit, swing away from it within the two
+// swing limits (degrees).
+class ConeTwistJoint final : public Joint {
+ public:
+  const glm::vec3& axis() const { return axis_; }
+  void SetAxis(const glm::vec3& axis);
+  void SetLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
+  float swing1Limit() const { return swing1_; }
+  float swing2Limit() const { return swing2_; }
+  float twistLimit() const { return twist_; }
+
+ protected:
+  std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
+                                                      const btTransform& frameA,
+                                                      const btTransform& frameB) override;
+  glm::vec3 jointAxis() const override { return axis_; }
+
+ private:
+  glm::vec3 axis_{1, 0, 0};
+  float swing1_ = 30.0f, swing2_ = 30.0f, twist_ = 20.0f;
+};
+
+}  // namespace engine
