@@ -351,13 +351,16 @@ void Engine::UnloadSceneObjects() {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Engine::Frame(double realDelta) {
-  for (auto& s : subsystems_) s->BeginFrame();
+  // Indexed loops: a subsystem may be added while the frame runs (renderers and animators
+  // register theirs on first use).
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeginFrame();
   const int steps = time_.BeginFrame(realDelta);
   for (int k = 0; k < steps; ++k) {
     time_.BeginFixedStep();
     RunStarts();
     ForEachLive([this](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-    for (auto& s : subsystems_) s->FixedStep(time_.fixedDeltaTime());
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+      subsystems_[i]->FixedStep(time_.fixedDeltaTime());
     time_.EndFixedStep();
     scheduler_.ResumeAfterFixedStep();
   }
@@ -365,7 +368,8 @@ void Engine::Frame(double realDelta) {
   ForEachLive([this](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   scheduler_.ResumeFrame();
   scheduler_.RunInvokes();
-  for (auto& s : subsystems_) s->FrameUpdate(time_.deltaTime(), time_.unscaledDeltaTime());
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->FrameUpdate(time_.deltaTime(), time_.unscaledDeltaTime());
   ForEachLive([this](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
   ProcessDestroys();
@@ -374,9 +378,9 @@ void Engine::Frame(double realDelta) {
   graveyard_.clear();
   componentGraveyard_.clear();
 
-  for (auto& s : subsystems_) s->Render(time_.interpolation());
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render(time_.interpolation());
   scheduler_.ResumeEndOfFrame();
-  for (auto& s : subsystems_) s->EndFrame();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
   input_.EndFrame();
 }
 
