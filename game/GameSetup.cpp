@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderDemo.h"
 #include "game/core/DontDestroyObject.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/Helper.h"
@@ -37,6 +38,8 @@ void RegisterContent(engine::Engine& engine) {
     BuildServices(e);
     e.CreateObject("Placeholder").AddComponent<PlaceholderScene>();
   });
+  // A look at the renderer, animation and particles: horsegame --scene render-demo.
+  engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
 }
 
 }  // namespace Game

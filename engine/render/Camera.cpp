@@ -17,6 +17,15 @@ std::uint64_t NextTargetId() {
 }
 }  // namespace
 
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  const glm::vec3 f = glm::normalize(forward);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);
+  if (glm::length(r) < 1e-6f) r = glm::vec3(1, 0, 0);
+  r = glm::normalize(r);
+  return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+}
+
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)), id_(NextTargetId()) {}
 
@@ -28,9 +37,11 @@ Image RenderTarget::ReadPixels() const {
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = transform();
-  // The camera looks along its object's +Z with the object's +Y up.
-  const glm::vec3 eye = t.position();
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  // The world is left-handed as the game's data sees it: looking along +Z, +X is to the right.
+  // Eye space is GL's (looking down -Z), so the inverse placement is mirrored in Z; the mirror
+  // flips the winding on screen, which the renderer allows for.
+  const glm::mat4 place = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(place);
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
@@ -55,7 +66,9 @@ void Camera::OnEnable() {
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
-void Camera::OnDisable() { RenderWorld::Remove(RenderWorld::Of(engine()).cameras, this); }
+void Camera::OnDisable() {
+  RenderWorld::Remove(RenderWorld::Of(engine()).cameras, this);
+}
 
 Camera* Camera::main() {
   Engine* e = Engine::TryGet();
@@ -64,12 +77,16 @@ Camera* Camera::main() {
   return w ? w->mainCamera() : nullptr;
 }
 
-void DirectionalLight::OnEnable() { RenderWorld::Add(RenderWorld::Of(engine()).lights, this); }
+void DirectionalLight::OnEnable() {
+  RenderWorld::Add(RenderWorld::Of(engine()).lights, this);
+}
 void DirectionalLight::OnDisable() {
   RenderWorld::Remove(RenderWorld::Of(engine()).lights, this);
 }
 
-void RenderTargetImage::OnEnable() { RenderWorld::Add(RenderWorld::Of(engine()).images, this); }
+void RenderTargetImage::OnEnable() {
+  RenderWorld::Add(RenderWorld::Of(engine()).images, this);
+}
 void RenderTargetImage::OnDisable() {
   RenderWorld::Remove(RenderWorld::Of(engine()).images, this);
 }

@@ -4,12 +4,16 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/render/Image.h"
 
 namespace engine::render {
+
+// The rotation that turns an object's +Z to `forward` with its +Y as close to `up` as it goes.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 // An off-screen picture a camera can draw into. Its GPU side is made by the renderer on first
 // use; ReadPixels reads it back (a blank picture of the same size when nothing renders).

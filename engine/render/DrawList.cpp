@@ -84,7 +84,8 @@ void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const Frustum&
     instances.push_back(d);
     const bool isTransparent = (it.stateKey >> 63) != 0;
     std::vector<Batch>& list = isTransparent ? transparent : opaque;
-    const bool samePair = prev && prev->material == it.material && prev->mesh->get() == it.mesh->get();
+    const bool samePair =
+        prev && prev->material == it.material && prev->mesh->get() == it.mesh->get();
     if (!samePair) ++distinctPairs;
     if (samePair && !list.empty() && list.back().first + list.back().count == index) {
       ++list.back().count;

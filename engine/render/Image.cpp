@@ -14,10 +14,9 @@ namespace engine::render {
 Image::Image(int width, int height, Color fill)
     : width_(std::max(0, width)), height_(std::max(0, height)) {
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
-  const std::uint8_t c[4] = {static_cast<std::uint8_t>(ToByte(fill.r)),
-                             static_cast<std::uint8_t>(ToByte(fill.g)),
-                             static_cast<std::uint8_t>(ToByte(fill.b)),
-                             static_cast<std::uint8_t>(ToByte(fill.a))};
+  const std::uint8_t c[4] = {
+      static_cast<std::uint8_t>(ToByte(fill.r)), static_cast<std::uint8_t>(ToByte(fill.g)),
+      static_cast<std::uint8_t>(ToByte(fill.b)), static_cast<std::uint8_t>(ToByte(fill.a))};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], c, 4);
 }
 

@@ -37,9 +37,9 @@ class Image {
 // How far two pictures of the same size are apart.
 struct ImageDifference {
   bool sameSize = false;
-  int maxChannelDelta = 0;          // the largest difference of one channel, 0..255
-  double differingFraction = 0;     // pixels with a channel off by more than the tolerance
-  double meanAbsoluteDelta = 0;     // mean over all channels
+  int maxChannelDelta = 0;       // the largest difference of one channel, 0..255
+  double differingFraction = 0;  // pixels with a channel off by more than the tolerance
+  double meanAbsoluteDelta = 0;  // mean over all channels
 };
 ImageDifference Compare(const Image& a, const Image& b, int tolerance);
 

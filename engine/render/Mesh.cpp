@@ -145,8 +145,9 @@ MeshPtr RoundedBox(glm::vec3 size, float radius, int segments) {
       s.push_back(-half + (segments ? r * static_cast<float>(k) / segments : 0.0f));
     for (int k = 0; k <= segments; ++k)
       s.push_back(half - r + (segments ? r * static_cast<float>(k) / segments : r));
-    s.erase(std::unique(s.begin(), s.end(), [](float a, float c) { return std::abs(a - c) < 1e-7f; }),
-            s.end());
+    s.erase(
+        std::unique(s.begin(), s.end(), [](float a, float c) { return std::abs(a - c) < 1e-7f; }),
+        s.end());
     return s;
   };
   for (int axis = 0; axis < 3; ++axis) {

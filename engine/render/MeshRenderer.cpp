@@ -13,7 +13,9 @@ Material& MeshRenderer::material() {
   return *material_;
 }
 
-void MeshRenderer::OnEnable() { RenderWorld::Add(RenderWorld::Of(engine()).renderers, this); }
+void MeshRenderer::OnEnable() {
+  RenderWorld::Add(RenderWorld::Of(engine()).renderers, this);
+}
 
 void MeshRenderer::OnDisable() {
   RenderWorld::Remove(RenderWorld::Of(engine()).renderers, this);
@@ -35,8 +37,7 @@ const MeshRenderer::Placement& MeshRenderer::placement() {
     placement_.center = glm::vec3(placement_.model * glm::vec4(b.center(), 1));
     const glm::vec3 e = b.extents();
     // The longest scaled axis bounds every stretch of the local box.
-    const float scale =
-        std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
     placement_.radius = glm::length(e) * scale;
   }
   return placement_;

@@ -38,11 +38,11 @@ struct ParticleSettings {
   FloatRange startSize{0.25f};
   Color startColor = Color::White();
   Color startColorAlt = Color::White();  // each particle starts between the two
-  float gravityModifier = 0;              // times 9.81 m/s^2, downwards
-  float drag = 0;                         // fraction of speed lost per second
-  float coneAngle = 25.0f;                // degrees from the emit axis
-  float shapeRadius = 0;                  // particles start within this sphere
-  float rateOverTime = 10.0f;             // particles per second while the cycle runs
+  float gravityModifier = 0;             // times 9.81 m/s^2, downwards
+  float drag = 0;                        // fraction of speed lost per second
+  float coneAngle = 25.0f;               // degrees from the emit axis
+  float shapeRadius = 0;                 // particles start within this sphere
+  float rateOverTime = 10.0f;            // particles per second while the cycle runs
   std::vector<ParticleBurst> bursts;
   int maxParticles = 500;
   float sizeOverLifetimeEnd = 1.0f;  // size multiplier at death (1 at birth)

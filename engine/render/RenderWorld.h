@@ -23,8 +23,8 @@ struct RenderSettings {
   Color ambientSky{0.62f, 0.70f, 0.85f, 1};
   Color ambientGround{0.42f, 0.36f, 0.30f, 1};
   bool fog = true;
-  float fogStart = 35.0f;  // metres from the camera where fog begins
-  float fogEnd = 140.0f;   // and where it hides everything (in the horizon colour)
+  float fogStart = 35.0f;        // metres from the camera where fog begins
+  float fogEnd = 140.0f;         // and where it hides everything (in the horizon colour)
   float shadowDistance = 45.0f;  // how far from the camera shadows are drawn
   int shadowMapSize = 2048;
 };

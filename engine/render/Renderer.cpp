@@ -79,7 +79,8 @@ struct Renderer::GpuTarget {
 };
 
 Renderer::Renderer(Engine& engine, bool gles) : engine_(engine), gles_(gles) {
-  const std::string vsHead = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  const std::string vsHead =
+      gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   const std::string fsHead =
       gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
            : "#version 330 core\n";
@@ -375,7 +376,9 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, unsigned instanceB
         glUniform4f(bound->Loc("uBaseColor"), c.r, c.g, c.b, c.a);
         glUniform3f(bound->Loc("uEmission"), e.r * e.a, e.g * e.a, e.b * e.a);
         switch (b.material->blend()) {
-          case BlendMode::Opaque: glDisable(GL_BLEND); break;
+          case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
           case BlendMode::Alpha:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -507,6 +510,8 @@ void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  // Camera views are mirrored (see Camera::ViewMatrix): outside faces arrive clockwise.
+  glFrontFace(GL_CW);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   DrawBatches(colorList_.opaque, instanceVbo_, false);
@@ -518,10 +523,11 @@ void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+  glFrontFace(GL_CCW);
 }
 
-void Renderer::DrawParticles(RenderWorld& world, const glm::mat4& view,
-                             const glm::mat4& viewProj, const glm::vec3& eye) {
+void Renderer::DrawParticles(RenderWorld& world, const glm::mat4& view, const glm::mat4& viewProj,
+                             const glm::vec3& eye) {
   alphaParticles_.clear();
   addParticles_.clear();
   const glm::vec3 forward(-view[0][2], -view[1][2], -view[2][2]);

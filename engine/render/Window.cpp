@@ -73,7 +73,9 @@ Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 bool Window::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -129,8 +131,7 @@ void Window::Apply(Renderer& renderer) const {
 std::string ScreenshotFolder(const std::string& dataFolder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && *x && fs::is_directory(x, ec))
-    return x;
+  if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && *x && fs::is_directory(x, ec)) return x;
   if (const char* home = std::getenv("HOME"); home && *home) {
     const fs::path pictures = fs::path(home) / "Pictures";
     if (fs::is_directory(pictures, ec)) return pictures.string();

@@ -19,8 +19,8 @@ struct WindowConfig {
   int width = 720;
   int height = 1280;
   bool fullscreen = false;
-  bool hidden = false;       // tests and tools that only read pixels back
-  bool preferGles = false;   // start with OpenGL ES 3.0 instead of desktop GL
+  bool hidden = false;      // tests and tools that only read pixels back
+  bool preferGles = false;  // start with OpenGL ES 3.0 instead of desktop GL
   bool vsync = true;
   float aspect = 9.0f / 16.0f;  // width / height of the game view
 };
