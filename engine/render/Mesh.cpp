@@ -192,7 +192,8 @@ MeshPtr Sphere(float radius, int segments, int rings) {
   std::vector<Ring> profile;
   for (int k = 0; k <= rings; ++k) {
     const float phi = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(rings);
-    const glm::vec2 n(std::sin(phi), std::cos(phi));
+    // sin(pi) comes out a hair below zero in floats: keep the pole a point, not a sliver.
+    const glm::vec2 n(k == rings ? 0.0f : std::sin(phi), std::cos(phi));
     profile.push_back({radius * n.x, radius * n.y, n});
   }
   Builder b;
@@ -212,7 +213,7 @@ MeshPtr Capsule(float radius, float height, int segments, int capRings) {
   }
   for (int k = 0; k <= capRings; ++k) {
     const float phi = glm::half_pi<float>() * (1.0f + static_cast<float>(k) / capRings);
-    const glm::vec2 n(std::sin(phi), std::cos(phi));
+    const glm::vec2 n(k == capRings ? 0.0f : std::sin(phi), std::cos(phi));
     profile.push_back({radius * n.x, -half + radius * n.y, n});
   }
   Builder b;
