@@ -91,19 +91,25 @@ glm::ivec2 Window::drawableSize() const {
   return {std::max(1, w), std::max(1, h)};
 }
 
+Viewport FitAspect(int width, int height, float aspect) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  Viewport v;
+  if (static_cast<float>(width) / static_cast<float>(height) > aspect) {
+    v.height = height;
+    v.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * aspect)));
+  } else {
+    v.width = width;
+    v.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) / aspect)));
+  }
+  v.x = (width - v.width) / 2;
+  v.y = (height - v.height) / 2;
+  return v;
+}
+
 Viewport Window::GameViewport() const {
   const glm::ivec2 d = drawableSize();
-  Viewport v;
-  if (static_cast<float>(d.x) / static_cast<float>(d.y) > aspect_) {
-    v.height = d.y;
-    v.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.y) * aspect_)));
-  } else {
-    v.width = d.x;
-    v.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.x) / aspect_)));
-  }
-  v.x = (d.x - v.width) / 2;
-  v.y = (d.y - v.height) / 2;
-  return v;
+  return FitAspect(d.x, d.y, aspect_);
 }
 
 glm::vec2 Window::WindowToGame(glm::vec2 p) const {

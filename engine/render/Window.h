@@ -59,6 +59,9 @@ class Window {
   std::string description_;
 };
 
+// The largest rectangle of the given aspect (width / height) centred in a w x h framebuffer.
+Viewport FitAspect(int width, int height, float aspect);
+
 // Where screenshots go: $XDG_PICTURES_DIR, ~/Pictures when it exists, else the data folder.
 std::string ScreenshotFolder(const std::string& dataFolder);
 

@@ -214,3 +214,27 @@ INSTANTIATE_TEST_SUITE_P(Contexts, DemoPictureTest, ::testing::Values(false, tru
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
 
 }  // namespace
+
+namespace {
+
+TEST(FitAspectTest, KeepsNineBySixteenWithBars) {
+  struct Case {
+    int w, h;
+    Viewport want;
+  };
+  const Case cases[] = {
+      {720, 1280, {0, 0, 720, 1280}},     // exact
+      {1920, 1080, {656, 0, 608, 1080}},  // wide screen: bars left and right
+      {720, 2000, {0, 360, 720, 1280}},   // tall: bars above and below
+      {1440, 2560, {0, 0, 1440, 2560}},   // high DPI, same shape
+  };
+  for (const Case& c : cases) {
+    const Viewport v = FitAspect(c.w, c.h, 9.0f / 16.0f);
+    EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(v.width, c.want.width) << c.w << "x" << c.h;
+    EXPECT_EQ(v.height, c.want.height) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
