@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/app/FocusPause.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
@@ -114,7 +115,8 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
   auto script = input::InputScript::Taps(o.tapsAt);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true, focusPaused = false, screenshotWanted = false;
+  FocusPause focus(engine);
+  bool running = true, screenshotWanted = false;
   while (running && !g_interrupted && !engine.quitRequested()) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -131,14 +133,12 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
             window.Apply(renderer);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.NotifyFocus(false);
-            if (!focusPaused) engine.NotifyPause(true);
-            focusPaused = true;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            focus.FocusLost();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-            engine.NotifyFocus(true);
-            if (focusPaused) engine.NotifyPause(false);
-            focusPaused = false;
+          case SDL_WINDOWEVENT_RESTORED:
+            focus.FocusGained();
             break;
           default:
             break;
@@ -146,7 +146,7 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
       }
       sdlInput.Handle(ev, engine.input());
     }
-    if (focusPaused) {
+    if (focus.paused()) {
       // The game stands still without focus; the clock restarts on return so no time jumps.
       SDL_WaitEventTimeout(nullptr, 100);
       last = SDL_GetPerformanceCounter();
@@ -241,6 +241,8 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
     // The engine (and with it the renderer's GPU objects) goes before the window's context.
     Engine engine(EngineConfig{o.dataDir, o.seed, true});
     AddFrameServices(engine);
+    if (hooks.setup) hooks.setup(engine);
+    // Last of the subsystems, so it draws what the others (physics) have placed this frame.
     render::Renderer* renderer = nullptr;
     if (window) {
       renderer = &engine.AddSubsystem<render::Renderer>(engine, window->gles());
@@ -248,7 +250,6 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
       Log::Info("[Renderer] " + window->description());
       if (!renderer->ok() && screenshot) code = 1;
     }
-    if (hooks.setup) hooks.setup(engine);
     if (code != 0) {
       // The shaders did not build; the reason is in the log.
     } else if (!LoadFirstScene(engine, o)) {

@@ -103,6 +103,23 @@ TEST_F(GlTest, OffscreenTargetReadsBackWhatTheCameraSaw) {
   EXPECT_EQ(Compare(img, again, 0).maxChannelDelta, 0);
 }
 
+TEST_F(GlTest, OrthographicCameraKeepsSizeWithDistance) {
+  auto target = std::make_shared<RenderTarget>(64, 64);
+  auto& cam = AddCamera({0, 0, 0}, {0, 0, 1}, target);
+  cam.orthographic = true;
+  cam.orthographicSize = 2;
+  cam.clearFlags = ClearFlags::SolidColor;
+  cam.backgroundColor = Color::Black();
+  // Far away but still 3/4 of the way to the right edge, as it would be up close.
+  AddShape(Meshes::Box({0.5f, 0.5f, 0.5f}), Material::Unlit(Color::Green()), {1.5f, 0, 40});
+  AddShape(Meshes::Box({0.5f, 0.5f, 0.5f}), Material::Unlit(Color::Red()), {-1.5f, 0, 3});
+  e().Frame(1.0 / 60);
+  const Image img = target->ReadPixels();
+  EXPECT_TRUE(Near(img.At(56, 32), Color::Green()));
+  EXPECT_TRUE(Near(img.At(8, 32), Color::Red()));
+  EXPECT_TRUE(Near(img.At(34, 32), Color::Black()));
+}
+
 TEST_F(GlTest, RenderTargetShownAsAScreenImage) {
   auto target = std::make_shared<RenderTarget>(64, 64);
   auto& preview = AddCamera({0, 0, 0}, {0, 0, 1}, target);
