@@ -1,6 +1,8 @@
 #pragma once
 // Triangle meshes kept on the CPU; the renderer uploads each one the first time it is drawn and
 // again whenever its version changes. The procedural shapes are centred on the origin, +Y up.
+// Their default detail is low on purpose: the look is low-poly, and without a GPU (Mesa's
+// llvmpipe) the frame's cost grows with the triangles drawn.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,13 +64,13 @@ struct MeshPart {
 namespace Meshes {
 MeshPtr Box(glm::vec3 size = glm::vec3(1));
 // A box whose edges are rounded with the given radius (clamped to half the smallest side).
-MeshPtr RoundedBox(glm::vec3 size = glm::vec3(1), float radius = 0.1f, int segments = 3);
-MeshPtr Sphere(float radius = 0.5f, int segments = 16, int rings = 10);
+MeshPtr RoundedBox(glm::vec3 size = glm::vec3(1), float radius = 0.1f, int segments = 2);
+MeshPtr Sphere(float radius = 0.5f, int segments = 12, int rings = 8);
 // Total height includes both caps; the axis is Y.
-MeshPtr Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16, int capRings = 4);
-MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
+MeshPtr Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int capRings = 3);
+MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 12);
 // Base at y = -height/2, tip at +height/2.
-MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
+MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 12);
 // In the XZ plane, facing +Y.
 MeshPtr Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
 MeshPtr Combine(const std::vector<MeshPart>& parts);

@@ -343,7 +343,11 @@ void Renderer::ShadowPass(Camera& camera, RenderWorld& world, float aspect,
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  // The light's view is not mirrored: outside faces are counter-clockwise here. Culling the
+  // far sides halves the rasterizing; a single-sided caster still casts from its front.
+  glFrontFace(GL_CCW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -356,6 +360,7 @@ void Renderer::ShadowPass(Camera& camera, RenderWorld& world, float aspect,
   DrawBatches(shadowList_.opaque, shadowInstanceVbo_, true);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void Renderer::DrawBatches(const std::vector<Batch>& batches, unsigned instanceBuffer,
