@@ -59,6 +59,19 @@ float Camera::Aspect(int screenWidth, int screenHeight) const {
                           : 1.0f;
 }
 
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world, float aspect) const {
+  const glm::vec4 clip = ProjectionMatrix(aspect) * ViewMatrix() * glm::vec4(world, 1);
+  const float depth = glm::dot(world - transform().position(), transform().forward());
+  // Orthographic clip space has w = 1; a perspective point on the eye plane has no picture.
+  const float w = std::abs(clip.w) > 1e-7f ? clip.w : 1e-7f;
+  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, depth};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, int width, int height) const {
+  const glm::vec3 v = WorldToViewportPoint(world, Aspect(width, height));
+  return {v.x * static_cast<float>(width), v.y * static_cast<float>(height), v.z};
+}
+
 void Camera::OnEnable() {
   auto& list = RenderWorld::Of(engine()).cameras;
   RenderWorld::Add(list, this);

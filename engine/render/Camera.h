@@ -51,6 +51,11 @@ class Camera : public Component {
   glm::mat4 ProjectionMatrix(float aspect) const;
   // Aspect of what it draws to, given the screen's.
   float Aspect(int screenWidth, int screenHeight) const;
+  // A world point in the camera's picture: x and y from 0 to 1 from the bottom left, z the
+  // distance in front of the camera along its forward axis (negative behind it).
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
+  // The same in pixels of a picture of the given size (origin bottom left).
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world, int width, int height) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -192,6 +192,11 @@ void Renderer::DrawFrame() {
   });
   for (Camera* c : cams) DrawCamera(*c, world);
   DrawImages(world);
+  if (overlays.HasSubscribers()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(gameView_.x, gameView_.y, gameView_.width, gameView_.height);
+    overlays.Raise(gameView_);
+  }
   if (++frames_ % 300 == 0) Sweep();
 }
 
@@ -609,6 +614,10 @@ Image Renderer::ReadScreen() const {
                GL_UNSIGNED_BYTE, img.pixels().data());
   img.FlipVertically();
   return img;
+}
+
+unsigned Renderer::TextureOf(const RenderTarget& target) {
+  return TargetFor(target).color;
 }
 
 Image Renderer::ReadTarget(const RenderTarget& target) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
@@ -55,6 +56,12 @@ class Renderer final : public Subsystem {
   // The game view of the default framebuffer as last drawn (before the buffers swap).
   Image ReadScreen() const;
   Image ReadTarget(const RenderTarget& target);
+  // The GL texture holding a render target's picture, for interface code that draws it itself.
+  unsigned TextureOf(const RenderTarget& target);
+
+  // Raised after the 3D views and screen images with the screen bound and the game view set:
+  // where the interface draws.
+  Event<const Viewport&> overlays;
 
   const RenderStats& stats() const { return stats_; }
 

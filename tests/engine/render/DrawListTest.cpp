@@ -180,4 +180,26 @@ TEST(CameraTest, LooksAlongItsForwardWithPlusXOnTheRight) {
   EXPECT_EQ(Camera::main(), &cam);
 }
 
+TEST(CameraTest, WorldToScreenPointPutsPointsWhereTheyShow) {
+  TestEngine e;
+  auto& o = e->CreateObject("cam");
+  auto& cam = o.AddComponent<Camera>();
+  cam.fieldOfView = 90;
+  o.transform().SetPosition({0, 0, -10});
+  // 90 degrees: at 10 m ahead the picture spans 10 m up and down (and 5 m sideways at 1:2).
+  const glm::vec3 centre = cam.WorldToScreenPoint({0, 0, 0}, 100, 200);
+  EXPECT_NEAR(centre.x, 50, 1e-3f);
+  EXPECT_NEAR(centre.y, 100, 1e-3f);
+  EXPECT_NEAR(centre.z, 10, 1e-4f);
+  const glm::vec3 corner = cam.WorldToScreenPoint({5, 10, 0}, 100, 200);
+  EXPECT_NEAR(corner.x, 100, 1e-3f);
+  EXPECT_NEAR(corner.y, 200, 1e-3f);
+  EXPECT_LT(cam.WorldToScreenPoint({0, 0, -20}, 100, 200).z, 0);  // behind
+  cam.orthographic = true;
+  cam.orthographicSize = 4;
+  const glm::vec3 v = cam.WorldToViewportPoint({1, -2, 50}, 0.5f);
+  EXPECT_NEAR(v.x, 0.5f + 1.0f / 4.0f, 1e-5f);
+  EXPECT_NEAR(v.y, 0.25f, 1e-5f);
+}
+
 }  // namespace

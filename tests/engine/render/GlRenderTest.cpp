@@ -132,7 +132,15 @@ TEST_F(GlTest, RenderTargetShownAsAScreenImage) {
   auto& img = e().CreateObject("ui").AddComponent<RenderTargetImage>();
   img.target = target;
   img.rect = {0, 0, 0.5f, 0.5f};  // the top left quarter
+  int overlays = 0;
+  renderer_->overlays.Subscribe([&](const Viewport& v) {
+    ++overlays;
+    EXPECT_EQ(v.width, 180);
+    EXPECT_EQ(v.height, 320);
+  });
   e().Frame(1.0 / 60);
+  EXPECT_EQ(overlays, 1);
+  EXPECT_NE(renderer_->TextureOf(*target), 0u);
   const Image shot = renderer_->ReadScreen();
   ASSERT_EQ(shot.width(), 180);
   ASSERT_EQ(shot.height(), 320);
