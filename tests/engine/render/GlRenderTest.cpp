@@ -263,3 +263,30 @@ TEST(FitAspectTest, KeepsNineBySixteenWithBars) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenshotFolderTest, PicturesFolderWhenThereIsOneElseTheDataFolder) {
+  const std::string home = FreshDir("shots-home");
+  const std::string data = FreshDir("shots-data");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  const char* oldXdg = std::getenv("XDG_PICTURES_DIR");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(ScreenshotFolder(data), data);
+  std::filesystem::create_directories(home + "/Pictures");
+  EXPECT_EQ(ScreenshotFolder(data), home + "/Pictures");
+  ::setenv("XDG_PICTURES_DIR", data.c_str(), 1);
+  EXPECT_EQ(ScreenshotFolder("/elsewhere"), data);
+  ::setenv("XDG_PICTURES_DIR", "/no/such/folder", 1);
+  EXPECT_EQ(ScreenshotFolder(data), home + "/Pictures");
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  if (oldXdg)
+    ::setenv("XDG_PICTURES_DIR", savedXdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_PICTURES_DIR");
+}
+
+}  // namespace
