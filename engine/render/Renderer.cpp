@@ -527,9 +527,12 @@ void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
   DrawBatches(colorList_.opaque, instanceVbo_, false);
   glDisable(GL_CULL_FACE);
   DrawParticles(world, view, viewProj, eye);
+  // Transparent surfaces show their outside only, as opaque ones do: a see-through box
+  // is one layer of glass, not two.
   glDepthMask(GL_FALSE);
-  glUseProgram(lit_->id);
+  glEnable(GL_CULL_FACE);
   DrawBatches(colorList_.transparent, instanceVbo_, false);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

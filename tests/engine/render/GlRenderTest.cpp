@@ -103,6 +103,29 @@ TEST_F(GlTest, OffscreenTargetReadsBackWhatTheCameraSaw) {
   EXPECT_EQ(Compare(img, again, 0).maxChannelDelta, 0);
 }
 
+TEST_F(GlTest, EmissionShinesWithoutLightAndAlphaBlends) {
+  auto target = std::make_shared<RenderTarget>(64, 64);
+  auto& cam = AddCamera({0, 0, 0}, {0, 0, 1}, target);
+  cam.clearFlags = ClearFlags::SolidColor;
+  cam.backgroundColor = Color::Blue();
+  RenderWorld::Of(e()).settings.fog = false;
+  RenderWorld::Of(e()).settings.ambientSky = RenderWorld::Of(e()).settings.ambientGround =
+      Color::Black();
+  // No sun, no ambient: a black lit box shows only its emission.
+  auto glow = Material::Lit(Color::Black());
+  glow->SetEmission(Color::Green());
+  AddShape(Meshes::Box(), glow, {-1.2f, 0, 5});
+  // Half-transparent white over the blue background: one layer (its far side is not drawn).
+  auto glass = Material::Unlit({1, 1, 1, 0.5f});
+  glass->SetBlend(BlendMode::Alpha);
+  AddShape(Meshes::Box(), glass, {1.2f, 0, 5});
+  e().Frame(1.0 / 60);
+  const Image img = target->ReadPixels();
+  EXPECT_TRUE(Near(img.At(32 - 11, 32), Color::Green(), 0.03f));
+  EXPECT_TRUE(Near(img.At(32 + 11, 32), {0.5f, 0.5f, 1, 1}, 0.03f));
+  EXPECT_TRUE(Near(img.At(32, 5), Color::Blue()));
+}
+
 TEST_F(GlTest, OrthographicCameraKeepsSizeWithDistance) {
   auto target = std::make_shared<RenderTarget>(64, 64);
   auto& cam = AddCamera({0, 0, 0}, {0, 0, 1}, target);
