@@ -190,7 +190,22 @@ void Renderer::DrawFrame() {
       return a->targetTexture != nullptr;
     return a->depth < b->depth;
   });
-  for (Camera* c : cams) DrawCamera(*c, world);
+  bool screenDrawn = false;
+  for (Camera* c : cams) {
+    DrawCamera(*c, world);
+    screenDrawn = screenDrawn || !c->targetTexture;
+  }
+  if (!screenDrawn) {
+    // No camera looks at the screen (a scene of services only): show the sky's colour, not
+    // a black hole.
+    const Color sky = world.settings.skyHorizon;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(gameView_.x, gameView_.y, gameView_.width, gameView_.height);
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
   DrawImages(world);
   if (overlays.HasSubscribers()) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
