@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderDemo.h"
 #include "engine/tween/Tween.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
@@ -73,6 +74,8 @@ void RegisterContent(engine::Engine& engine) {
     BuildServices(e);
     e.CreateObject("Placeholder").AddComponent<PlaceholderScene>();
   });
+  // A look at the renderer, animation and particles: horsegame --scene render-demo.
+  engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
 }
 
 }  // namespace Game

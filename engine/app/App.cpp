@@ -6,67 +6,32 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 
 #include <fmt/format.h>
 
+#include "engine/animation/Animator.h"
+#include "engine/app/FocusPause.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 
 namespace engine {
 namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-extern "C" void OnSignal(int) { g_interrupted = true; }
-
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-constexpr double kDefaultHeadlessSeconds = 5.0;
-
-Key MapKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_RETURN: return Key::Enter;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_F11: return Key::F11;
-    case SDLK_F12: return Key::F12;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_m: return Key::M;
-    case SDLK_p: return Key::P;
-    case SDLK_r: return Key::R;
-    case SDLK_s: return Key::S;
-    case SDLK_w: return Key::W;
-    default: return Key::Unknown;
-  }
+extern "C" void OnSignal(int) {
+  g_interrupted = true;
 }
 
-// Presses the jump control at the scripted times, releasing it a frame later.
-class TapScript {
- public:
-  explicit TapScript(std::vector<double> at) : at_(std::move(at)) {}
-  void Feed(Engine& e) {
-    if (held_) {
-      e.input().ReleaseKey(Key::Space);
-      held_ = false;
-    }
-    if (next_ < at_.size() && e.time().time() >= at_[next_]) {
-      e.input().PressKey(Key::Space);
-      held_ = true;
-      ++next_;
-    }
-  }
-
- private:
-  std::vector<double> at_;
-  size_t next_ = 0;
-  bool held_ = false;
-};
+constexpr double kVirtualFrame = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 5.0;
 
 bool LoadFirstScene(Engine& engine, const AppOptions& o) {
   if (engine.scenes().sceneCountInBuildSettings() == 0) {
@@ -76,99 +41,136 @@ bool LoadFirstScene(Engine& engine, const AppOptions& o) {
   return o.scene.empty() ? engine.scenes().LoadScene(0) : engine.scenes().LoadScene(o.scene);
 }
 
+// The services that draw and animate exist in every run, so game code finds them headless too.
+void AddFrameServices(Engine& engine) {
+  render::RenderWorld::Of(engine);
+  animation::AnimationSystem::Of(engine);
+}
+
 int RunHeadless(Engine& engine, const AppOptions& o, const AppHooks& hooks) {
   const double seconds = o.seconds.value_or(kDefaultHeadlessSeconds);
-  TapScript taps(o.tapsAt);
-  // Scene changes apply at the end of a frame: run one to load the first scene.
+  auto script = input::InputScript::Taps(o.tapsAt);
   double simulated = 0;
   while (!g_interrupted && !engine.quitRequested() && simulated < seconds - 1e-9) {
-    taps.Feed(engine);
+    script.Feed(engine.input(), engine.time().time());
     if (hooks.beforeFrame) hooks.beforeFrame(engine);
-    engine.Frame(kHeadlessFrame);
-    simulated += kHeadlessFrame;
+    engine.Frame(kVirtualFrame);
+    simulated += kVirtualFrame;
   }
   return 0;
 }
 
-int RunWindowed(Engine& engine, const AppOptions& o, const AppHooks& hooks) {
-  // Portrait 9:16, fitted to the display.
-  int w = 720, h = 1280;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 60) {
-    h = static_cast<int>(usable.h * 0.92);
-    w = h * 9 / 16;
+std::string ScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "horsegame-%Y%m%d-%H%M%S.png", &tm);
+  return buf;
+}
+
+bool SaveScreen(render::Renderer& renderer, const std::string& path) {
+  const std::string failed = renderer.ReadScreen().WritePng(path);
+  if (!failed.empty()) {
+    Log::Error(fmt::format("[Screenshot] Cannot write {}: {}", path, failed));
+    return false;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("Horse Game", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!window) {
-    Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-    return 1;
-  }
-  TapScript taps(o.tapsAt);
-  Uint64 last = SDL_GetPerformanceCounter();
+  Log::Info("[Screenshot] Saved " + path);
+  return true;
+}
+
+// Renders on a virtual clock of 1/60 s frames and writes the frame at `screenshotAt`. Frames
+// before it are simulated but not drawn: nothing drawn carries over between frames.
+int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& renderer,
+                  const AppOptions& o, const AppHooks& hooks) {
+  auto script = input::InputScript::Taps(o.tapsAt);
+  double simulated = 0;
+  renderer.SetEnabled(false);
+  do {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+    script.Feed(engine.input(), engine.time().time());
+    if (hooks.beforeFrame) hooks.beforeFrame(engine);
+    const bool last = simulated + kVirtualFrame >= o.screenshotAt - 1e-9;
+    renderer.SetEnabled(last);
+    engine.Frame(kVirtualFrame);
+    simulated += kVirtualFrame;
+    if (last) break;
+  } while (!g_interrupted && !engine.quitRequested());
+  if (g_interrupted) return 130;
+  const bool saved = SaveScreen(renderer, o.screenshotPath);
+  window.Swap();
+  return saved ? 0 : 1;
+}
+
+int RunWindowed(Engine& engine, render::Window& window, render::Renderer& renderer,
+                const AppOptions& o, const AppHooks& hooks) {
+  input::SdlInput sdlInput([&window](glm::vec2 p) { return window.WindowToGame(p); },
+                           [&window] {
+                             int w = 0, h = 0;
+                             SDL_GetWindowSize(window.sdl(), &w, &h);
+                             return glm::vec2(static_cast<float>(w), static_cast<float>(h));
+                           });
+  auto script = input::InputScript::Taps(o.tapsAt);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  bool running = true;
+  Uint64 last = SDL_GetPerformanceCounter();
+  FocusPause focus(engine);
+  bool running = true, screenshotWanted = false;
   while (running && !g_interrupted && !engine.quitRequested()) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_KEYDOWN:
-          if (ev.key.repeat) break;
-          if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-          if (ev.key.keysym.sym == SDLK_F11) {
-            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          }
-          engine.input().PressKey(MapKey(ev.key.keysym.sym));
-          break;
-        case SDL_KEYUP:
-          engine.input().ReleaseKey(MapKey(ev.key.keysym.sym));
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which != SDL_TOUCH_MOUSEID)
-            engine.input().PointerPress({ev.button.x, ev.button.y});
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which != SDL_TOUCH_MOUSEID)
-            engine.input().PointerRelease({ev.button.x, ev.button.y});
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which != SDL_TOUCH_MOUSEID)
-            engine.input().PointerMove({ev.motion.x, ev.motion.y});
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.NotifyFocus(true);
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.NotifyFocus(false);
-          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.NotifyPause(true);
-          if (ev.window.event == SDL_WINDOWEVENT_RESTORED) engine.NotifyPause(false);
-          break;
-        default:
-          break;
+      if (ev.type == SDL_QUIT) running = false;
+      if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+        if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
+        if (ev.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
+        if (ev.key.keysym.sym == SDLK_F12) screenshotWanted = true;
       }
+      if (ev.type == SDL_WINDOWEVENT) {
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            window.Apply(renderer);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            focus.FocusLost();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            focus.FocusGained();
+            break;
+          default:
+            break;
+        }
+      }
+      sdlInput.Handle(ev, engine.input());
+    }
+    if (focus.paused()) {
+      // The game stands still without focus; the clock restarts on return so no time jumps.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / freq;
     last = now;
-    taps.Feed(engine);
+    script.Feed(engine.input(), engine.time().time());
     if (hooks.beforeFrame) hooks.beforeFrame(engine);
     engine.Frame(dt);
-    // Until the renderer draws, show a plain sky-coloured window.
-    if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x8e, 0xc9, 0xf0));
-      SDL_UpdateWindowSurface(window);
+    if (screenshotWanted) {
+      screenshotWanted = false;
+      SaveScreen(renderer, render::ScreenshotFolder(engine.platform().persistentDataPath()) + "/" +
+                               ScreenshotName());
     }
+    window.Swap();
     if (o.seconds && engine.time().time() >= *o.seconds) break;
-    const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
+    const int target = engine.time().targetFrameRate();
+    const int fps = o.maxFps > 0 ? o.maxFps : (target > 0 ? target : 60);
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     const double wait = 1.0 / fps - spent;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
-  SDL_DestroyWindow(window);
   return 0;
 }
 
@@ -185,37 +187,86 @@ bool NoDisplay() {
 int RunApp(const AppOptions& o, const AppHooks& hooks) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  const bool screenshot = !o.screenshotPath.empty();
   bool headless = o.headless;
-  AppOptions options = o;
-  if (!headless && NoDisplay()) {
+  if (screenshot && NoDisplay()) {
+    // Pictures without a display: EGL through SDL's offscreen driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else if (!headless && NoDisplay()) {
     std::printf("No display found: running headless for %g simulated seconds.\n",
                 o.seconds.value_or(kDefaultHeadlessSeconds));
     std::fflush(stdout);
     headless = true;
   }
   bool videoUp = false;
+  std::unique_ptr<render::Window> window;
   if (!headless) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+      if (screenshot) {
+        std::fprintf(stderr, "horsegame: cannot start video for --screenshot: %s\n",
+                     SDL_GetError());
+        return 1;
+      }
       std::printf("Cannot start video (%s): running headless.\n", SDL_GetError());
       headless = true;
     } else {
       videoUp = true;
+      render::WindowConfig wc;
+      wc.fullscreen = o.fullscreen && !screenshot;
+      wc.hidden = screenshot;
+      wc.vsync = o.vsync && !screenshot;
+      wc.preferGles = o.gles;
+      // Fit the portrait window to a small display; a screenshot is always full size.
+      SDL_Rect usable;
+      if (!screenshot && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+          usable.h < wc.height + 60) {
+        wc.height = static_cast<int>(usable.h * 0.92);
+        wc.width = wc.height * 9 / 16;
+      }
+      std::string error;
+      window = render::Window::Create(wc, error);
+      if (!window) {
+        if (screenshot) {
+          std::fprintf(stderr, "horsegame: %s\n", error.c_str());
+          SDL_Quit();
+          return 1;
+        }
+        std::printf("Cannot draw (%s): running headless.\n", error.c_str());
+        headless = true;
+      }
     }
   }
   // Headless runs are logic only: sounds are tracked, never sent to a device.
   if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   int code = 0;
   {
-    Engine engine(EngineConfig{options.dataDir, options.seed, true});
+    // The engine (and with it the renderer's GPU objects) goes before the window's context.
+    Engine engine(EngineConfig{o.dataDir, o.seed, true});
+    AddFrameServices(engine);
     if (hooks.setup) hooks.setup(engine);
-    if (!LoadFirstScene(engine, options)) {
+    // Last of the subsystems, so it draws what the others (physics) have placed this frame.
+    render::Renderer* renderer = nullptr;
+    if (window) {
+      renderer = &engine.AddSubsystem<render::Renderer>(engine, window->gles());
+      window->Apply(*renderer);
+      Log::Info("[Renderer] " + window->description());
+      if (!renderer->ok() && screenshot) code = 1;
+    }
+    if (code != 0) {
+      // The shaders did not build; the reason is in the log.
+    } else if (!LoadFirstScene(engine, o)) {
       code = 2;
     } else {
-      code = headless ? RunHeadless(engine, options, hooks)
-                      : RunWindowed(engine, options, hooks);
+      if (headless)
+        code = RunHeadless(engine, o, hooks);
+      else if (screenshot)
+        code = RunScreenshot(engine, *window, *renderer, o, hooks);
+      else
+        code = RunWindowed(engine, *window, *renderer, o, hooks);
       engine.NotifyQuit();
     }
   }
+  window.reset();
   if (videoUp) SDL_Quit();
   return code;
 }

@@ -21,6 +21,7 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
   AppOptions o;
+  bool sawAt = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -71,10 +72,44 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
         }
         o.tapsAt.push_back(t);
       }
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshotPath)) return std::nullopt;
+      if (o.screenshotPath.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+    } else if (arg == "--at") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.screenshotAt) || o.screenshotAt < 0) {
+        error = "--at needs a number of seconds, got '" + v + "'";
+        return std::nullopt;
+      }
+      sawAt = true;
+    } else if (arg == "--fps") {
+      if (!value(v)) return std::nullopt;
+      int fps = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+      if (ec != std::errc() || p != v.data() + v.size() || fps < 1 || fps > 1000) {
+        error = "--fps needs a whole number from 1 to 1000, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.maxFps = fps;
+    } else if (arg == "--no-vsync") {
+      o.vsync = false;
+    } else if (arg == "--gles") {
+      o.gles = true;
     } else {
       error = "unknown flag '" + arg + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (sawAt && o.screenshotPath.empty()) {
+    error = "--at only goes with --screenshot FILE";
+    return std::nullopt;
+  }
+  if (!o.screenshotPath.empty() && o.headless) {
+    error = "--screenshot needs rendering and cannot run with --headless";
+    return std::nullopt;
   }
   return o;
 }
@@ -90,7 +125,15 @@ std::string UsageText(const std::string& program) {
          "  --seed N            seed the random source, for repeatable runs\n"
          "  --taps T1,T2,...    press the jump control at these simulated seconds\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
-         "  --help              show this text\n";
+         "  --screenshot FILE   render on a simulated clock, write the frame at --at as PNG, exit\n"
+         "                      (with no display, SDL's offscreen driver is used)\n"
+         "  --at SECONDS        simulated time of the --screenshot frame (default 0)\n"
+         "  --fps N             cap the frame rate at N (default: the game's, else 60)\n"
+         "  --no-vsync          do not wait for the display's refresh\n"
+         "  --gles              ask for OpenGL ES 3.0 before desktop OpenGL\n"
+         "  --help              show this text\n"
+         "Keys: Space, click, tap or the gamepad's south button jump; F11 fullscreen;\n"
+         "F12 screenshot (into your pictures folder or the data folder); Esc quits.\n";
 }
 
 }  // namespace engine

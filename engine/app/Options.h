@@ -16,6 +16,11 @@ struct AppOptions {
   bool help = false;
   bool fullscreen = false;
   std::vector<double> tapsAt;  // scripted presses, in simulated seconds
+  std::string screenshotPath;  // render the frame at `screenshotAt` into this PNG and exit
+  double screenshotAt = 0;
+  int maxFps = 0;  // frame-rate cap; 0: the game's target frame rate, else 60
+  bool vsync = true;
+  bool gles = false;  // ask for OpenGL ES 3.0 first
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -1,0 +1,179 @@
+// One frame of a level-sized scene: 300 mesh renderers (12 meshes, 8 materials), 30 particle
+// systems, a shadowing sun, one camera at 720x1280. Measures the CPU time of our frame code:
+// culling, sorting and batching (DrawList), uniform and instance upload and draw submission.
+// The GPU's work is kept out: each timed frame is followed, untimed, by glFinish. With Mesa's
+// llvmpipe the "GPU" is the CPU, and some of its vertex work happens inside the draw calls;
+// run with GALLIUM_NOOP=1 to see our side alone (Mesa then discards all rendering).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace {
+using namespace engine::render;
+
+struct Scene {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<engine::Engine> engine;
+  Renderer* renderer = nullptr;
+  std::vector<engine::Transform*> movers;
+  Camera* camera = nullptr;
+
+  explicit Scene(bool withGl) {
+    if (withGl) {
+      if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+      WindowConfig wc;
+      wc.hidden = true;
+      wc.vsync = false;
+      std::string error;
+      window = Window::Create(wc, error);
+      if (!window) return;
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "horsegame-render-bench";
+    engine = std::make_unique<engine::Engine>(engine::EngineConfig{dir.string(), 1, false});
+    if (window) {
+      renderer = &engine->AddSubsystem<Renderer>(*engine, window->gles());
+      window->Apply(*renderer);
+    }
+    Build();
+  }
+  ~Scene() {
+    engine.reset();
+    window.reset();
+    SDL_Quit();
+  }
+
+  void Build() {
+    engine::Engine& e = *engine;
+    std::vector<MeshPtr> meshes = {Meshes::Box(),
+                                   Meshes::RoundedBox({1, 1, 1}, 0.15f, 3),
+                                   Meshes::Sphere(),
+                                   Meshes::Capsule(0.3f, 1.2f),
+                                   Meshes::Cylinder(),
+                                   Meshes::Cone(),
+                                   Meshes::Box({4, 0.5f, 1}),
+                                   Meshes::Sphere(0.5f, 8, 5),
+                                   Meshes::Cylinder(0.2f, 3, 8),
+                                   Meshes::Cone(0.8f, 2.5f, 7),
+                                   Meshes::RoundedBox({2, 1, 2}, 0.3f, 2),
+                                   Meshes::Capsule(0.2f, 0.8f, 10, 3)};
+    std::vector<MaterialPtr> mats;
+    for (int i = 0; i < 8; ++i)
+      mats.push_back(Material::Lit({0.1f * i, 0.8f - 0.05f * i, 0.5f, 1}));
+    auto ground = Material::Lit({0.5f, 0.8f, 0.3f, 1});
+    e.CreateObject("ground")
+        .AddComponent<MeshRenderer>(Meshes::Plane(200, 200), ground)
+        .castShadows = false;
+    for (int i = 0; i < 299; ++i) {
+      auto& o = e.CreateObject("m");
+      o.transform().SetPosition(
+          {static_cast<float>(i % 12) * 1.6f - 9, 0.5f, static_cast<float>(i / 12) * 2.0f});
+      o.AddComponent<MeshRenderer>(meshes[i % meshes.size()], mats[(i / 5) % mats.size()]);
+      if (i % 10 == 0) movers.push_back(&o.transform());
+    }
+    for (int i = 0; i < 30; ++i) {
+      ParticleSettings s;
+      s.rateOverTime = 40;
+      s.startLifetime = {1.0f};
+      s.blend = i % 3 ? BlendMode::Alpha : BlendMode::Additive;
+      auto& o = e.CreateObject("fx");
+      o.transform().SetPosition(
+          {static_cast<float>(i % 6) * 3 - 8, 0.2f, static_cast<float>(i) * 1.5f});
+      o.AddComponent<ParticleSystem>(s);
+    }
+    auto& cam = e.CreateObject("cam");
+    cam.transform().SetPosition({0, 9, -10});
+    cam.transform().SetRotation(LookRotation({0, -0.5f, 1}));
+    camera = &cam.AddComponent<Camera>();
+    e.CreateObject("sun").AddComponent<DirectionalLight>().transform().SetRotation(
+        LookRotation({-0.4f, -1, 0.5f}));
+    // A second of frames so every particle system is full.
+    if (renderer) renderer->SetEnabled(false);
+    for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);
+    if (renderer) renderer->SetEnabled(true);
+  }
+
+  void Move(int frame) {
+    for (size_t k = 0; k < movers.size(); ++k)
+      movers[k]->SetPosition(movers[k]->position() +
+                             glm::vec3(0, 0.01f * static_cast<float>((frame + k) % 3) - 0.01f, 0));
+  }
+};
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+  return v[i];
+}
+
+void BM_RenderFrameCpu(benchmark::State& state) {
+  Scene scene(true);
+  if (!scene.renderer || !scene.renderer->ok()) {
+    state.SkipWithError("no GL context (SDL offscreen driver)");
+    return;
+  }
+  std::vector<double> us;
+  int frame = 0;
+  for (auto _ : state) {
+    scene.Move(frame++);
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.renderer->DrawFrame();
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    us.push_back(s * 1e6);
+    glFinish();  // the GPU's share, outside the measure
+  }
+  const RenderStats& st = scene.renderer->stats();
+  state.counters["median_us"] = Percentile(us, 0.5);
+  state.counters["p99_us"] = Percentile(us, 0.99);
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["mesh_material_pairs"] = st.distinctPairs;
+  state.counters["visible"] = st.visibleRenderers;
+  state.counters["particles"] = st.particles;
+}
+BENCHMARK(BM_RenderFrameCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Our code alone, without GL: culling, sorting and batching for the camera and the shadow map.
+void BM_DrawListBuild(benchmark::State& state) {
+  Scene scene(false);
+  auto& world = RenderWorld::Of(*scene.engine);
+  const glm::mat4 vp =
+      scene.camera->ProjectionMatrix(720.0f / 1280.0f) * scene.camera->ViewMatrix();
+  const Frustum f = Frustum::FromMatrix(vp);
+  DrawList color, shadow;
+  int frame = 0;
+  for (auto _ : state) {
+    scene.Move(frame++);
+    color.Build(world.renderers, f, scene.camera->transform().position(), DrawList::Mode::Color);
+    shadow.Build(world.renderers, f, scene.camera->transform().position(),
+                 DrawList::Mode::ShadowCasters);
+    benchmark::DoNotOptimize(color.instances.data());
+    benchmark::DoNotOptimize(shadow.instances.data());
+  }
+  state.counters["batches"] = static_cast<double>(color.opaque.size());
+  state.counters["pairs"] = color.distinctPairs;
+}
+BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
