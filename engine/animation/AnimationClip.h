@@ -45,7 +45,7 @@ struct Track {
   Curve<glm::vec3> position;
   Curve<glm::vec3> rotation;  // Euler degrees, applied Z, X, Y as the transforms do
   Curve<glm::vec3> scale;
-  Curve<Color> color;  // "_BaseColor" of the object's MeshRenderer
+  Curve<Color> color;  // to the object's AnimatedColor, else its MeshRenderer's "_BaseColor"
 };
 
 struct AnimationClip {

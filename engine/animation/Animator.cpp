@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/AnimatedColor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -315,9 +316,12 @@ void Animator::ApplyPose() {
     if (pose.hasPosition) tr.SetLocalPosition(pose.position);
     if (pose.hasRotation) tr.SetLocalRotation(rot);
     if (pose.hasScale) tr.SetLocalScale(pose.scale);
-    if (pose.hasColor)
-      if (auto* r = target->GetComponent<render::MeshRenderer>())
+    if (pose.hasColor) {
+      if (auto* c = target->GetComponent<AnimatedColor>())
+        c->SetAnimatedColor(pose.color);
+      else if (auto* r = target->GetComponent<render::MeshRenderer>())
         r->material().SetColor(render::Material::kBaseColor, pose.color);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimatedColor.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -174,6 +175,30 @@ TEST(AnimatorTest, ColourAndChildTracksReachTheirObjects) {
   EXPECT_NEAR(c.b, 0.5f, 0.01f);
   EXPECT_EQ(shared->color(), Color::White());  // the renderer got its own copy
   EXPECT_NEAR(arm.transform().localEulerAngles().y, 45.0f, 0.5f);
+}
+
+TEST(AnimatorTest, ColourTrackReachesAnyComponentThatTakesAColour) {
+  struct Label : engine::Component, AnimatedColor {
+    Color color = Color::Black();
+    void SetAnimatedColor(const Color& c) override { color = c; }
+  };
+  TestEngine e;
+  auto& root = e->CreateObject("Landing label");
+  auto& label = root.AddComponent<Label>();
+  auto clip = std::make_shared<AnimationClip>();
+  clip->loop = false;
+  clip->TrackFor("").color.keys = {{0.0f, {1, 1, 1, 0}}, {0.5f, {1, 1, 1, 1}}};
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->AddState("Hidden", nullptr);
+  ctl->AddState("Show", clip);
+  ctl->AddParameter("Start", ParameterType::Trigger);
+  ctl->AddTransition("Hidden", "Show").conditions.push_back({Animator::StringToHash("Start")});
+  auto& anim = root.AddComponent<Animator>(ctl);
+  e.Frames(5);
+  EXPECT_EQ(label.color, Color::Black());  // a state without a clip leaves things alone
+  anim.SetTrigger("Start");
+  e.Frames(61);
+  EXPECT_EQ(label.color, Color::White());
 }
 
 TEST(AnimatorTest, UnknownParameterWarnsOnceAndChangesNothing) {
