@@ -700,9 +700,7 @@ void PhysicsWorld::BuildJoints() {
 void PhysicsWorld::FixedStep(float dt) {
   SyncPending();
   ApplyPending(dt);
-  stepping_ = true;
   world_->stepSimulation(dt, 0);
-  stepping_ = false;
   ++steps_;
   AfterStep();
   BreakJoints();

@@ -151,7 +151,6 @@ class PhysicsWorld final : public Subsystem {
   bool bodiesChanged_ = false;
   bool bodiesUnsorted_ = false;
   bool jointsDirty_ = false;
-  bool stepping_ = false;
 
   std::vector<Pair> pairs_;    // touching pairs of the last step, sorted by key
   std::vector<Pair> scratch_;  // this step's, being collected
