@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/tween/Tween.h"
 #include "game/core/DataSystem/DataManager.h"
@@ -68,6 +69,7 @@ void BuildServices(engine::Engine& e) {
 void RegisterContent(engine::Engine& engine) {
   // Frame work of the game's own, registered before the first frame (a subsystem cannot be
   // added while the engine walks them, e.g. from a contact callback that starts a tween).
+  engine::PhysicsWorld::Of(engine);
   engine::TweenRunner::Of(engine);
   engine::AudioSystem::Of(engine);
   engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
