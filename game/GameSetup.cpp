@@ -21,6 +21,8 @@
 #include "game/economy/SkinsManager.h"
 #include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/horse/HorseTemplates.h"
+#include "game/quests/DailyQuestsManager.h"
 
 namespace Game {
 namespace {
@@ -62,6 +64,8 @@ void BuildServices(engine::Engine& e) {
       &managers.AddComponent<Managers::ScreenshotsSystem::ScreenshotManager>();
   container.upgradeManager = &managers.AddComponent<UpgradeSystem::UpgradeManager>();
   container.uniqueSkinManager = &managers.AddComponent<Managers::SkinSystem::UniqueSkinManager>();
+  container.dailyQuestsManager =
+      &managers.AddComponent<Managers::DailyQuestSystem::DailyQuestsManager>();
 }
 
 }  // namespace
@@ -78,6 +82,7 @@ void RegisterContent(engine::Engine& engine) {
   });
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
+  Horse::RegisterHorseTemplates(engine);
 }
 
 }  // namespace Game
