@@ -18,10 +18,11 @@ class LevelManager : public Tallowmere::SaveServices::StateManager<LevelManagerS
   void CreateNewState() override { State = LevelManagerState{}; }
   void Start() override;
   void OnDestroy() override;
+  // One level on, saved; victories call it, and so does skipping a level that cannot be built.
+  void AddLevel();
 
  private:
   void OnLevelVictory() { AddLevel(); }
-  void AddLevel();
   // Takes the number shown to the player. Nothing in the game calls it.
   void SetLevel(std::int32_t level);
 

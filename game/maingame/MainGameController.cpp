@@ -1,0 +1,168 @@
+#include "game/maingame/MainGameController.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "game/core/DataSystem/DataManager.h"
+#include "game/core/EventsContainer.h"
+#include "game/core/ManagersContainer.h"
+#include "game/economy/LevelManager.h"
+#include "game/economy/SkinsManager.h"
+#include "game/horse/HorseModel.h"
+#include "game/horse/Landing.h"
+#include "game/maingame/CameraMultipleTarget.h"
+#include "game/maingame/MainGamePlayerControl.h"
+#include "game/maingame/MainGameProgress.h"
+#include "game/maingame/MainGameWindowsController.h"
+#include "game/maingame/MainGameWorldController.h"
+#include "game/maingame/MainMapSystem/MainMapModel.h"
+#include "game/maingame/UnstuckController.h"
+
+namespace Game::MainGame {
+
+using Managers::DataSystem::DataManager;
+using Managers::ManagersContainer;
+
+void MainGameController::Start() {
+  _isGameStart = false;
+  Init();
+  if (_levelReady) Subscribe();
+}
+
+void MainGameController::Init() {
+  auto* world = mainGameWorldController.Get();
+  if (!world) {
+    engine::Log::Error("[MainGameController] No world controller: the level cannot be built");
+    return;
+  }
+  world->Init();
+  _levelReady = BuildLevel();
+}
+
+// Builds the current level; a level whose map cannot be built is skipped for the next one.
+bool MainGameController::BuildLevel() {
+  auto* world = mainGameWorldController.Get();
+  auto* levels = ManagersContainer::Instance().levelManager.Get();
+  const int total = static_cast<int>(
+      DataManager::Instance().GetLevelsResources().GetAllLevelsInformation().size());
+  for (int attempt = 0; attempt <= total; ++attempt) {
+    auto level = world->GetLevelInformation();
+    auto* map = level ? world->CreateNewMap(*level) : nullptr;
+    if (map) {
+      _mapModel = map;
+      CreateNewHorseModel(map->GetPlayerStartPoint()->transform().position());
+      if (!_horseModel) return false;
+      if (level->GetLevelData().isImmortal) EnableImmortality();
+      if (auto* windows = mainGameWindowsController.Get()) windows->Init(*level, mainGameProgress.Get());
+      return true;
+    }
+    if (!levels || !level) break;
+    engine::Log::Error(fmt::format("[MainGameController] Level {} is skipped",
+                                   levels->State.CurrentLevel + 1));
+    levels->AddLevel();
+  }
+  engine::Log::Error("[MainGameController] No level can be built");
+  return false;
+}
+
+void MainGameController::CreateNewHorseModel(const glm::vec3& position) {
+  auto* world = mainGameWorldController.Get();
+  auto* horse = world ? world->CreateNewHorse(position) : nullptr;
+  _horseModel = horse;
+  if (!horse || !horse->BodyCenter()) return;
+  engine::Transform& body = *horse->BodyCenter();
+  auto* control = playerControl.Get();
+  if (control) control->Init(*horse);
+  if (auto* progress = mainGameProgress.Get()) {
+    auto* map = _mapModel.Get();
+    if (map && map->GetPlayerStartPoint() && map->GetPlayerFinishPoint())
+      progress->Init(map->GetPlayerStartPoint()->transform(),
+                     map->GetPlayerFinishPoint()->transform(), body);
+  }
+  if (auto* camera = cameraController.Get()) camera->Init({&body});
+  if (auto* landing = landingController.Get())
+    landing->Init(horse->GetLandingColliders(), control, &body);
+  if (auto* unstuck = unstuckController.Get())
+    unstuck->Init(this, control, horse->GetMoveController());
+}
+
+void MainGameController::EnableImmortality() {
+  if (auto* control = playerControl.Get()) control->EnableImmortality();
+}
+
+void MainGameController::DisableImmortality() {
+  if (auto* control = playerControl.Get()) control->DisableImmortality();
+}
+
+void MainGameController::StartGame() {
+  Managers::EventsContainer::Instance().StartGame();
+  _isGameStart = true;
+}
+
+void MainGameController::OnJumpInput() {
+  if (!_isGameStart) StartGame();
+}
+
+void MainGameController::Victory() {
+  Managers::EventsContainer::Instance().GameWin();
+  Unsubscribe();
+}
+
+void MainGameController::Defeat() {
+  Managers::EventsContainer::Instance().GameOver();
+  Unsubscribe();
+}
+
+void MainGameController::RespawnHorse() {
+  auto* old = _horseModel.Get();
+  if (!old || !old->BodyCenter()) return;
+  Unsubscribe();
+  const glm::vec3 where = old->BodyCenter()->position();
+  CreateNewHorseModel(where);
+  if (auto* horse = _horseModel.Get()) horse->StarBlinkingEffect();
+  EnableImmortality();
+  // A second respawn replaces the first one's time-out instead of ending immortality early.
+  CancelInvoke(kDisableImmortality);
+  Invoke(kDisableImmortality, DataManager::Instance().GetHorseModelData().immortalityDurationSec,
+         [this] { DisableImmortality(); });
+  Subscribe();
+}
+
+void MainGameController::OnEquipSkin() {
+  Unsubscribe();
+  if (auto* map = _mapModel.Get())
+    if (auto* start = map->GetPlayerStartPoint()) CreateNewHorseModel(start->transform().position());
+  Subscribe();
+}
+
+void MainGameController::Subscribe() {
+  if (_subscribed) return;
+  _subscribed = true;
+  if (auto* skins = ManagersContainer::Instance().skinsManager.Get())
+    _equipSub = skins->EquipEvent.Subscribe(*this, [this] { OnEquipSkin(); });
+  if (auto* control = playerControl.Get()) {
+    _jumpSub = control->JumpEvent.Subscribe(*this, [this] { OnJumpInput(); });
+    _deadSub = control->DeadEvent.Subscribe(*this, [this] { OnDead(); });
+  }
+  if (auto* progress = mainGameProgress.Get())
+    _finishSub = progress->FinishReachEvent.Subscribe(*this, [this] { OnFinishReach(); });
+  if (auto* windows = mainGameWindowsController.Get()) windows->Subscribe();
+  if (auto* control = playerControl.Get()) control->Subscribe();
+}
+
+void MainGameController::Unsubscribe() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  if (ManagersContainer::IsAwake())
+    if (auto* skins = ManagersContainer::Instance().skinsManager.Get())
+      skins->EquipEvent.Unsubscribe(_equipSub);
+  if (auto* control = playerControl.Get()) {
+    control->JumpEvent.Unsubscribe(_jumpSub);
+    control->DeadEvent.Unsubscribe(_deadSub);
+  }
+  if (auto* progress = mainGameProgress.Get()) progress->FinishReachEvent.Unsubscribe(_finishSub);
+  if (auto* windows = mainGameWindowsController.Get()) windows->Unsubscribe();
+  if (auto* control = playerControl.Get()) control->Unsubscribe();
+}
+
+}  // namespace Game::MainGame

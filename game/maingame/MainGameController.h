@@ -1,0 +1,73 @@
+#pragma once
+// Runs one level: builds the map and the horse, binds the player control, progress, camera,
+// landing grader and stillness watchdog to the horse, and decides victory and defeat.
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace Horse {
+class HorseModel;
+class LandingController;
+}  // namespace Horse
+namespace Game::MainGame::MainMapSystem {
+class MainMapModel;
+}
+
+namespace Game::MainGame {
+
+class CameraMultipleTarget;
+class MainGameWorldController;
+class MainGameProgress;
+class MainGamePlayerControl;
+class UnstuckController;
+class MainGameWindowsController;
+
+class MainGameController : public engine::Component {
+ public:
+  static constexpr const char* kDisableImmortality = "DisableImmortality";
+
+  engine::Handle<CameraMultipleTarget> cameraController;
+  engine::Handle<MainGameWorldController> mainGameWorldController;
+  engine::Handle<MainGameProgress> mainGameProgress;
+  engine::Handle<MainGamePlayerControl> playerControl;
+  engine::Handle<Horse::LandingController> landingController;
+  engine::Handle<UnstuckController> unstuckController;
+  engine::Handle<MainGameWindowsController> mainGameWindowsController;
+
+  void ExtraLife() { RespawnHorse(); }
+  void UnstuckHorse() { RespawnHorse(); }
+  void EnableImmortality();
+  void DisableImmortality();
+
+  bool isGameStart() const { return _isGameStart; }
+  Horse::HorseModel* horseModel() const { return _horseModel.Get(); }
+  MainMapSystem::MainMapModel* mapModel() const { return _mapModel.Get(); }
+  // False when no level could be built (every candidate was broken).
+  bool levelReady() const { return _levelReady; }
+
+  void Start() override;
+  void OnDestroy() override { Unsubscribe(); }
+
+ private:
+  void Init();
+  bool BuildLevel();
+  void CreateNewHorseModel(const glm::vec3& position);
+  void StartGame();
+  void Victory();
+  void Defeat();
+  void RespawnHorse();
+  void Subscribe();
+  void Unsubscribe();
+  void OnEquipSkin();
+  void OnJumpInput();
+  void OnDead() { Defeat(); }
+  void OnFinishReach() { Victory(); }
+
+  engine::Handle<Horse::HorseModel> _horseModel;
+  engine::Handle<MainMapSystem::MainMapModel> _mapModel;
+  bool _isGameStart = false;
+  bool _levelReady = false;
+  bool _subscribed = false;
+  engine::SubscriptionId _equipSub = 0, _jumpSub = 0, _deadSub = 0, _finishSub = 0;
+};
+
+}  // namespace Game::MainGame

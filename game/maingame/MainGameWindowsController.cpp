@@ -1,0 +1,89 @@
+#include "game/maingame/MainGameWindowsController.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "game/core/EventsContainer.h"
+#include "game/core/ManagersContainer.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/LevelManager.h"
+#include "game/localization/TLocalizationManager.h"
+#include "game/maingame/MainGameProgress.h"
+#include "game/startup/Constants.h"
+#include "game/startup/LoadingManager.h"
+
+namespace Game::MainGame {
+
+using Managers::ManagersContainer;
+
+void MainGameWindowsController::Init(
+    const Managers::DataSystem::Data::LevelInformationData& /*levelInformation*/,
+    MainGameProgress* progress) {
+  _progressSource = progress;
+  const int shown = ManagersContainer::Instance().levelManager
+                        ? ManagersContainer::Instance().levelManager->State.CurrentLevel + 1
+                        : 1;
+  std::string format = TTools::TLocalizationManager::Instance().GetLocalText("level_value_text");
+  if (format.empty()) format = "{0}";
+  try {
+    _levelText = fmt::format(fmt::runtime(format), shown);
+  } catch (const fmt::format_error&) {
+    _levelText = std::to_string(shown);
+  }
+}
+
+int MainGameWindowsController::coins() const {
+  auto* currency = ManagersContainer::Instance().currencyManager.Get();
+  return currency ? currency->CurrencyCount() : 0;
+}
+
+void MainGameWindowsController::Subscribe() {
+  if (_subscribed) return;
+  _subscribed = true;
+  if (auto* progress = _progressSource.Get())
+    _progressSub = progress->ProgressChangedEvent.Subscribe(
+        *this, [this](float p) { _progress = p < 1 ? p : 1; });
+  auto& hub = Managers::EventsContainer::Instance();
+  _startSub = hub.StartGameEvent.Subscribe(*this, [this] { OnGameStart(); });
+  _victorySub = hub.GameVictoryEvent.Subscribe(*this, [this] { OnGameVictory(); });
+  _overSub = hub.GameOverEvent.Subscribe(*this, [this] { OnGameOver(); });
+}
+
+void MainGameWindowsController::Unsubscribe() {
+  // The level's end is still shown after the controller lets go of the horse, so only the
+  // progress is released here; the hub's events are released on destruction.
+  if (auto* progress = _progressSource.Get()) progress->ProgressChangedEvent.Unsubscribe(_progressSub);
+  _progressSub = 0;
+}
+
+void MainGameWindowsController::OnDestroy() {
+  Unsubscribe();
+  if (!Managers::EventsContainer::IsAwake()) return;
+  auto& hub = Managers::EventsContainer::Instance();
+  hub.StartGameEvent.Unsubscribe(_startSub);
+  hub.GameVictoryEvent.Unsubscribe(_victorySub);
+  hub.GameOverEvent.Unsubscribe(_overSub);
+}
+
+void MainGameWindowsController::OnGameVictory() {
+  if (!_resultText.empty()) return;
+  _progress = 1;
+  _resultText = TTools::TLocalizationManager::Instance().GetLocalText("victory_text");
+  if (_resultText.empty()) _resultText = "Victory!";
+  StartCoroutine(LoadNextAfterPause());
+}
+
+void MainGameWindowsController::OnGameOver() {
+  if (!_resultText.empty()) return;
+  _resultText = TTools::TLocalizationManager::Instance().GetLocalText("defeat_text");
+  if (_resultText.empty()) _resultText = "Defeat";
+  StartCoroutine(LoadNextAfterPause());
+}
+
+engine::Routine MainGameWindowsController::LoadNextAfterPause() {
+  co_await engine::WaitForSecondsRealtime(kPauseBeforeNextLoad);
+  // The level manager has already moved on after a victory; a defeat replays the same level.
+  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
+}
+
+}  // namespace Game::MainGame
