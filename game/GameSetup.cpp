@@ -21,6 +21,7 @@
 #include "game/economy/SkinsManager.h"
 #include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/quests/DailyQuestsManager.h"
 
@@ -83,6 +84,8 @@ void RegisterContent(engine::Engine& engine) {
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
   Horse::RegisterHorseTemplates(engine);
+  // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2
+  engine.scenes().Register("horse-demo", Horse::BuildHorseDemo);
 }
 
 }  // namespace Game
