@@ -8,6 +8,12 @@
 #include "engine/tween/Tween.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
+#include "game/maingame/MainMapSystem/LevelMaps.h"
+#include "game/maingame/MainScene.h"
+#include "game/maingame/Props.h"
+#include "game/startup/Constants.h"
+#include "game/startup/LoadingManager.h"
+#include "game/startup/StartManager.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/GameSettings/GameSettingsManager.h"
 #include "game/core/GameSettings/VibrationManager.h"
@@ -28,14 +34,6 @@
 namespace Game {
 namespace {
 
-// Stands in for the first scene until the real start-up arrives: it sets up the services that
-// outlive scenes and says once what it is.
-class PlaceholderScene : public engine::Component {
- public:
-  void Start() override {
-    engine::Log::Info("Horse Game: placeholder scene running (levels arrive in later builds)");
-  }
-};
 
 // The game ships at 60 frames a second.
 constexpr int kFrameRate = 60;
@@ -77,13 +75,21 @@ void RegisterContent(engine::Engine& engine) {
   engine::PhysicsWorld::Of(engine);
   engine::TweenRunner::Of(engine);
   engine::AudioSystem::Of(engine);
+  // Templates first: the level maps check the names they place.
+  Game::MainGame::RegisterProps(engine);
+  Horse::RegisterHorseTemplates(engine);
+  Game::MainGame::MainMapSystem::RegisterLevelMaps(engine,
+                                                   engine.platform().assetsPath() + "/levels");
+  // Build order: start-up, the loading scene, the level.
   engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
     BuildServices(e);
-    e.CreateObject("Placeholder").AddComponent<PlaceholderScene>();
+    e.CreateObject("Start").AddComponent<StartManager>().startScene = StartScene::Main;
   });
+  engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
+                           Game::MainGame::BuildLoadScene);
+  engine.scenes().Register(Constants::SceneKeys::MainSceneName, Game::MainGame::BuildMainScene);
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
-  Horse::RegisterHorseTemplates(engine);
   // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2
   engine.scenes().Register("horse-demo", Horse::BuildHorseDemo);
 }

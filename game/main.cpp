@@ -1,7 +1,9 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/core/Engine.h"
 #include "game/GameSetup.h"
+#include "game/maingame/AutoPlayer.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -14,5 +16,18 @@ int main(int argc, char** argv) {
     std::fputs(engine::UsageText("horsegame").c_str(), stdout);
     return 0;
   }
-  return engine::RunApp(*options, {.setup = Game::RegisterContent, .beforeFrame = {}});
+  // With no display (and nothing else asked for), the bot plays a level headless.
+  if (!options->headless && options->screenshotPath.empty() && engine::NoDisplay())
+    options->autoplay = true;
+  const bool autoplay = options->autoplay;
+  const int levels = options->levels;
+  const bool scripted = !options->tapsAt.empty();
+  auto setup = [autoplay, levels, scripted](engine::Engine& engine) {
+    Game::RegisterContent(engine);
+    if (!autoplay) return;
+    auto& bot = engine.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
+    bot.levelsToPlay = levels;
+    bot.usePolicy = !scripted;
+  };
+  return engine::RunApp(*options, {.setup = setup, .beforeFrame = {}});
 }

@@ -48,7 +48,8 @@ void AddFrameServices(Engine& engine) {
 }
 
 int RunHeadless(Engine& engine, const AppOptions& o, const AppHooks& hooks) {
-  const double seconds = o.seconds.value_or(kDefaultHeadlessSeconds);
+  // A bot ends the run itself; a plain headless run stops after a few seconds.
+  const double seconds = o.seconds.value_or(o.autoplay ? 1e12 : kDefaultHeadlessSeconds);
   auto script = input::InputScript::Taps(o.tapsAt);
   double simulated = 0;
   while (!g_interrupted && !engine.quitRequested() && simulated < seconds - 1e-9) {
@@ -193,8 +194,12 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
     // Pictures without a display: EGL through SDL's offscreen driver.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   } else if (!headless && NoDisplay()) {
-    std::printf("No display found: running headless for %g simulated seconds.\n",
-                o.seconds.value_or(kDefaultHeadlessSeconds));
+    if (o.autoplay)
+      std::printf("No display found: the bot plays %d level%s headless.\n", o.levels,
+                  o.levels == 1 ? "" : "s");
+    else
+      std::printf("No display found: running headless for %g simulated seconds.\n",
+                  o.seconds.value_or(kDefaultHeadlessSeconds));
     std::fflush(stdout);
     headless = true;
   }
@@ -237,7 +242,8 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
     }
   }
   // Headless runs are logic only: sounds are tracked, never sent to a device.
-  if (headless && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if ((headless || screenshot) && !std::getenv("SDL_AUDIODRIVER"))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   int code = 0;
   {
     // The engine (and with it the renderer's GPU objects) goes before the window's context.

@@ -37,6 +37,16 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       o.help = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--levels") {
+      if (!value(v)) return std::nullopt;
+      double n;
+      if (!ParseDouble(v, n) || n < 1 || n != std::floor(n) || n > 100000) {
+        error = "--levels needs a whole number of levels, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.levels = static_cast<int>(n);
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--seconds") {
@@ -118,6 +128,8 @@ std::string UsageText(const std::string& program) {
   return "Usage: " + program +
          " [flags]\n"
          "  --headless          run without a window, on a virtual clock, as fast as possible\n"
+         "  --autoplay          a bot plays; one line per level (with --levels N)\n"
+         "  --levels N          with --autoplay: play N levels, then exit\n"
          "  --seconds S         stop after S simulated seconds\n"
          "  --scene NAME        start in scene NAME instead of the first one\n"
          "  --data-dir DIR      keep saves, preferences and the log in DIR\n"

@@ -1,0 +1,102 @@
+#include "game/maingame/AutoPlayer.h"
+
+#include <fmt/format.h>
+
+#include "engine/physics/Rigidbody.h"
+#include "game/core/EventsContainer.h"
+#include "game/core/ManagersContainer.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/LevelManager.h"
+#include "game/horse/HorseModel.h"
+#include "game/horse/HorseMoveController.h"
+#include "game/maingame/MainGameController.h"
+#include "game/maingame/MainGameInputController.h"
+#include "game/maingame/MainGamePlayerControl.h"
+#include "game/startup/Constants.h"
+#include "game/startup/LoadingManager.h"
+
+namespace Game::MainGame {
+
+using Managers::ManagersContainer;
+
+std::string AutoPlayer::Line(int shownLevel, const std::string& result, double seconds, int jumps,
+                             int coins) {
+  return fmt::format("level {}: {} after {:.1f} s, {} jumps, {} coins", shownLevel, result,
+                     seconds, jumps, coins);
+}
+
+void AutoPlayer::Update() {
+  if (_played >= levelsToPlay) return;
+  auto* controller = _controller.Get();
+  if (!controller) {
+    controller = engine().FindObjectOfType<MainGameController>();
+    if (!controller || !controller->levelReady()) return;
+    BeginLevel(*controller);
+  }
+  if (_ended) return;
+  if (engine().time().time() - _levelStart >= kTimeoutSeconds) {
+    EndLevel("timeout");
+    if (_played < levelsToPlay)
+      Tallowmere::UI::Loading::LoadingManager::Instance().Load(
+          Constants::SceneKeys::MainSceneName);
+    return;
+  }
+  if (usePolicy) Decide(*controller);
+}
+
+void AutoPlayer::BeginLevel(MainGameController& controller) {
+  _controller = &controller;
+  _levelStart = engine().time().time();
+  _lastTap = -1e9;
+  _jumps = 0;
+  _ended = false;
+  auto* levels = ManagersContainer::Instance().levelManager.Get();
+  _shownLevel = levels ? levels->State.CurrentLevel + 1 : 1;
+  if (auto* control = controller.playerControl.Get())
+    control->JumpEvent.Subscribe(*this, [this] { ++_jumps; });
+  auto& hub = Managers::EventsContainer::Instance();
+  // The level's own objects go with the scene; these guards end with this bot.
+  _victorySub = hub.GameVictoryEvent.Subscribe(*this, [this] { EndLevel("victory"); });
+  _overSub = hub.GameOverEvent.Subscribe(*this, [this] { EndLevel("defeat"); });
+}
+
+void AutoPlayer::EndLevel(const char* result) {
+  if (_ended || !_controller) return;
+  _ended = true;
+  auto* currency = ManagersContainer::Instance().currencyManager.Get();
+  const int coins = currency ? currency->GetLastCollectedCount() : 0;
+  const std::string line =
+      Line(_shownLevel, result, engine().time().time() - _levelStart, _jumps, coins);
+  _lines.push_back(line);
+  if (out) {
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fflush(out);
+  }
+  ++_played;
+  // The hub outlives the level: drop this level's subscriptions before the next one.
+  auto& hub = Managers::EventsContainer::Instance();
+  hub.GameVictoryEvent.Unsubscribe(_victorySub);
+  hub.GameOverEvent.Unsubscribe(_overSub);
+  _controller.Reset();
+  if (_played >= levelsToPlay) engine().Quit();
+}
+
+// Jump whenever a jump is allowed and the horse is on its way down or resting: it keeps the
+// horse tumbling forward without wasting the budget on the way up.
+void AutoPlayer::Decide(MainGameController& controller) {
+  auto* control = controller.playerControl.Get();
+  auto* input = control ? control->mainGameInputController.Get() : nullptr;
+  auto* horse = controller.horseModel();
+  if (!control || !input || !horse) return;
+  const double now = engine().time().time();
+  if (now - _levelStart < 1.0) return;  // a player looks before the first tap
+  if (control->remainingJumps() <= 0 || control->jumpDelayTimer() > 0) return;
+  auto* move = horse->GetMoveController();
+  auto* body = move ? move->GetMovePartRigidbody() : nullptr;
+  const float vy = body ? body->velocity().y : 0.0f;
+  if (vy > -0.5f && !control->isGrounded() && now - _lastTap < 1.6) return;
+  _lastTap = now;
+  input->OnJump();
+}
+
+}  // namespace Game::MainGame

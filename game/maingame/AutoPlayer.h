@@ -1,0 +1,50 @@
+#pragma once
+// A bot that plays levels on its own: it taps the jump button with a simple policy (or at
+// scripted times), goes through the loading scene between levels like a player, and prints one
+// line per level. It lives through scene changes and quits after the asked number of levels.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace Game::MainGame {
+
+class MainGameController;
+
+class AutoPlayer : public engine::Component {
+ public:
+  static constexpr double kTimeoutSeconds = 120;
+
+  int levelsToPlay = 1;
+  bool usePolicy = true;        // false: scripted taps drive the horse
+  std::FILE* out = stdout;      // where the lines go
+
+  int levelsPlayed() const { return _played; }
+  const std::vector<std::string>& lines() const { return _lines; }
+
+  void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+  void Update() override;
+
+  // One line, exactly: "level 3: victory after 14.2 s, 7 jumps, 300 coins".
+  static std::string Line(int shownLevel, const std::string& result, double seconds, int jumps,
+                          int coins);
+
+ private:
+  void BeginLevel(MainGameController& controller);
+  void EndLevel(const char* result);
+  void Decide(MainGameController& controller);
+
+  engine::Handle<MainGameController> _controller;
+  double _levelStart = 0;
+  double _lastTap = -1e9;
+  int _jumps = 0;
+  int _shownLevel = 1;
+  int _played = 0;
+  bool _ended = false;
+  std::vector<std::string> _lines;
+  engine::SubscriptionId _victorySub = 0, _overSub = 0;
+};
+
+}  // namespace Game::MainGame
