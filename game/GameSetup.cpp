@@ -33,10 +33,9 @@
 
 namespace Game {
 namespace {
-
-
 // The game ships at 60 frames a second.
 constexpr int kFrameRate = 60;
+}  // namespace
 
 // The services that outlive scenes. The saved managers wake in the order they are added here,
 // which is the order of their records in the save file.
@@ -67,7 +66,6 @@ void BuildServices(engine::Engine& e) {
       &managers.AddComponent<Managers::DailyQuestSystem::DailyQuestsManager>();
 }
 
-}  // namespace
 
 void RegisterContent(engine::Engine& engine) {
   // Frame work of the game's own, registered before the first frame (a subsystem cannot be

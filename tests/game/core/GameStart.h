@@ -42,9 +42,11 @@ class GameStart {
   // Puts a save file in place before the start.
   void PlaceSave(const std::string& text) { WriteText(savePath(), text); }
 
+  // The start-up's services without the route on to the level, so a test holds still.
   void Start() {
     Game::RegisterContent(engine_.get());
-    engine_->scenes().LoadScene(0);
+    engine_->scenes().Register("ServicesOnly", Game::BuildServices);
+    engine_->scenes().LoadScene("ServicesOnly");
     // The scene is built at the end of the first frame; its first-frame steps run in the next.
     engine_.Frames(2);
   }
