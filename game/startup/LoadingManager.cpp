@@ -14,6 +14,7 @@ void LoadingManager::Load(const std::string& sceneName) {
 
 engine::Routine LoadingManager::LoadSceneAsyncRoutine(std::string sceneName) {
   co_await engine::WaitForSecondsRealtime(kBackgroundLoadDelay);
+  engine::Log::SetInfoEnabled(true);
   engine::Log::Info("Load Scene Async Routine : " + sceneName);
   LoadLevelEvent.Raise();
   auto op = engine().scenes().LoadSceneAsync(sceneName);

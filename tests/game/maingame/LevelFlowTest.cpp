@@ -1,0 +1,192 @@
+// A level played as a player plays it: start, jumps, victory or defeat, respawns, skipped maps.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/DataSystem/DataManager.h"
+#include "game/horse/HorseModel.h"
+#include "game/horse/HorseMoveController.h"
+#include "game/core/EventsContainer.h"
+#include "game/maingame/MainGameInputController.h"
+#include "game/maingame/MainGamePlayerControl.h"
+#include "game/startup/LoadingManager.h"
+#include "game/maingame/MainGameWorldController.h"
+#include "game/maingame/UnstuckController.h"
+#include "game/maingame/MainMapSystem/LevelMaps.h"
+#include "game/obstacles/IForbiddenPosition.h"
+#include "tests/game/maingame/LevelFixture.h"
+
+using game_test::LevelRun;
+using Game::MainGame::MainGameController;
+
+namespace {
+
+TEST(LevelFlowTest, TheBotWinsTheFirstLevelAndTheNextLevelIsSaved) {
+  LevelRun run("flow-bot-wins");
+  run.Start(1);
+  const auto lines = run.RunUntilDone();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("level 1: victory after ", 0), 0u) << lines[0];
+  auto* levels = Managers::ManagersContainer::Instance().levelManager.Get();
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->State.CurrentLevel, 1);
+}
+
+TEST(LevelFlowTest, TheFirstTapStartsTheLevelOnceAndLaterTapsDoNot) {
+  LevelRun run("flow-start");
+  run.Start(1, false);
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  int starts = 0;
+  Managers::EventsContainer::Instance().StartGameEvent.Subscribe([&] { ++starts; });
+  EXPECT_FALSE(c->isGameStart());
+  auto* input = c->playerControl->mainGameInputController.Get();
+  input->OnJump();
+  run.Frames(40);
+  input->OnJump();
+  run.Frames(5);
+  EXPECT_TRUE(c->isGameStart());
+  EXPECT_EQ(starts, 1);
+  c->ExtraLife();  // a respawn never starts the level again
+  run.Frames(5);
+  c->playerControl->mainGameInputController->OnJump();
+  EXPECT_EQ(starts, 1);
+}
+
+TEST(LevelFlowTest, RespawnImmortalityEndsAfterItsTimeAndASecondRespawnRestartsIt) {
+  LevelRun run("flow-immortal");
+  run.Start(1, false);
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  const float duration =
+      Managers::DataSystem::DataManager::Instance().GetHorseModelData().immortalityDurationSec;
+  auto* control = c->playerControl.Get();
+  c->DisableImmortality();  // the first level starts immortal: take that away first
+  auto* oldHorse = c->horseModel();
+  c->ExtraLife();
+  EXPECT_NE(c->horseModel(), oldHorse);
+  EXPECT_TRUE(control->isImmortal());
+  run.Frames(static_cast<int>(duration * 0.6 * 60));
+  c->UnstuckHorse();  // a second respawn before the first time-out
+  run.Frames(static_cast<int>(duration * 0.6 * 60));
+  EXPECT_TRUE(control->isImmortal()) << "the first respawn's time-out must not end it early";
+  run.Frames(static_cast<int>(duration * 0.5 * 60));
+  EXPECT_FALSE(control->isImmortal());
+}
+
+TEST(LevelFlowTest, AHorseLyingStillIsRespawnedOnceAfterTheUnstuckTime) {
+  LevelRun run("flow-unstuck");
+  run.Start(1, false);
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  c->playerControl->mainGameInputController->OnJump();
+  run.Frames(2);
+  // Hold the jump part still: it reads as lying motionless.
+  auto hold = [&] {
+    auto* body = c->horseModel()->GetMoveController()->GetMovePartRigidbody();
+    body->SetIsKinematic(true);
+    return c->horseModel();
+  };
+  auto* first = hold();
+  engine::LogCapture log;
+  run.Frames(static_cast<int>(2.9 * 60));
+  EXPECT_EQ(c->horseModel(), first);
+  run.Frames(10);
+  EXPECT_EQ(log.Count("Unstuck"), 1u);
+  EXPECT_NE(c->horseModel(), first);
+  run.Frames(5 * 60);  // the new horse has not jumped: the watchdog waits
+  EXPECT_EQ(log.Count("Unstuck"), 1u);
+}
+
+TEST(LevelFlowTest, ScriptedTapsThatLandTheHorseOnItsBackLose) {
+  LevelRun run("flow-defeat");
+  // The first level forgives; the second does not.
+  run.Start(1, false);
+  run.RunUntilLevel();
+  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = 1;
+  Tallowmere::UI::Loading::LoadingManager::Instance().Load("Main");
+  run.Frames(2);
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  // One jump, then wait: the spin carries the horse over onto its back.
+  const double now = run.engine().time().time();
+  run.Taps({now + 0.5});
+  const auto lines = run.RunUntilDone(60);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(": defeat after "), std::string::npos) << lines[0];
+}
+
+struct Spot : engine::Component, Obstacles::IForbiddenPosition {
+  engine::Handle<engine::GameObject> spot;
+  engine::Transform* GetNotForbiddenPosition() const override {
+    return spot ? &spot->transform() : nullptr;
+  }
+};
+
+TEST(LevelFlowTest, AForbiddenSpawnSpotMovesTheHorseToThePermittedPoint) {
+  LevelRun run("flow-forbidden");
+  auto& e = run.engine();
+  e.scenes().Register("Plain", [](engine::Engine&) {});
+  e.scenes().LoadScene("Plain");
+  run.Frames(1);
+  auto& cart = e.CreateObject("Cart");
+  cart.transform().SetPosition({0, 1, -5});
+  cart.AddComponent<engine::BoxCollider>().SetSize({2, 2, 2});
+  auto& spotObject = e.CreateObject("Permitted");
+  spotObject.transform().SetPosition({0, 3, -9});
+  cart.AddComponent<Spot>().spot = &spotObject;
+  glm::vec3 permit;
+  using Game::MainGame::MainGameWorldController;
+  EXPECT_TRUE(MainGameWorldController::TryGetNotForbiddenPosition(e, {0.2f, 1.1f, -5}, permit));
+  EXPECT_FLOAT_EQ(permit.z, -9);
+  EXPECT_FALSE(MainGameWorldController::TryGetNotForbiddenPosition(e, {0, 1, 20}, permit));
+  EXPECT_FLOAT_EQ(permit.z, 20);
+}
+
+TEST(LevelMapsTest, ErrorsNameTheFileAndTheFieldAndLeaveTheMapOut) {
+  LevelRun run("maps-errors");
+  auto& e = run.engine();
+  Game::MainGame::MainMapSystem::LevelMapReport report;
+  const bool ok = Game::MainGame::MainMapSystem::RegisterLevelMap(e, "assets/levels/bad.json", R"({
+    "name": "Map_Bad", "start": [0, 0, 0],
+    "ground": [{"at": [0, 0, -5], "size": [4, 0.1, 10]}],
+    "objects": [{"template": "Coin", "at": [0, 1, -2]}, {"template": "Windmil", "at": [0, 0, -4]}]
+  })", report);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(e.templates().Has("Map_Bad"));
+  auto has = [&](const std::string& text) {
+    for (const auto& err : report.errors)
+      if (err == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("assets/levels/bad.json: finish: expected three numbers [x, y, z]"));
+  EXPECT_TRUE(has("assets/levels/bad.json: objects[1].template: unknown template \"Windmil\""));
+  EXPECT_FALSE(Game::MainGame::MainMapSystem::RegisterLevelMap(e, "x.json", "{not json", report));
+}
+
+TEST(LevelMapsTest, ALevelWhoseMapCannotBeBuiltIsSkippedForTheNext) {
+  LevelRun run("maps-skip");
+  run.Start(1, false);
+  run.Frames(1);  // the start-up scene has built the catalogue
+  // A catalogue whose first level names a map that does not exist.
+  auto& data = Managers::DataSystem::DataManager::Instance();
+  auto levels = std::make_shared<Managers::DataSystem::Data::LevelsResources>();
+  Managers::DataSystem::Data::LocationData location;
+  location.levels.resize(2);
+  location.levels[0].modelTemplate.name = "Map_Missing";
+  location.levels[1].modelTemplate.name = data.GetLevelsResources().GetAllLevelsInformation()
+                                              .front()
+                                              .GetLevelData()
+                                              .modelTemplate.name;
+  levels->locations.push_back(location);
+  data.levelsResources = levels;
+  engine::LogCapture log;
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->levelReady());
+  EXPECT_TRUE(log.Contains("'Map_Missing' is unknown", engine::LogLevel::Error));
+  EXPECT_EQ(Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel, 1);
+}
+
+}  // namespace
