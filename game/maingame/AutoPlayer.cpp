@@ -81,20 +81,27 @@ void AutoPlayer::EndLevel(const char* result) {
   if (_played >= levelsToPlay) engine().Quit();
 }
 
-// Jump whenever a jump is allowed and the horse is on its way down or resting: it keeps the
-// horse tumbling forward without wasting the budget on the way up.
+// A player's rhythm: tap again soon after each landing, once the horse is back on the ground
+// and the last flip has had time to finish.
 void AutoPlayer::Decide(MainGameController& controller) {
   auto* control = controller.playerControl.Get();
   auto* input = control ? control->mainGameInputController.Get() : nullptr;
-  auto* horse = controller.horseModel();
-  if (!control || !input || !horse) return;
+  if (!control || !input || !controller.horseModel()) return;
   const double now = engine().time().time();
   if (now - _levelStart < 1.0) return;  // a player looks before the first tap
   if (control->remainingJumps() <= 0 || control->jumpDelayTimer() > 0) return;
+  const bool landed = control->isGrounded() && now - _lastTap >= tapSpacing;
+  // Coming down on its back: one more flip before it lands.
+  bool rescue = false;
+  auto* horse = controller.horseModel();
   auto* move = horse->GetMoveController();
-  auto* body = move ? move->GetMovePartRigidbody() : nullptr;
-  const float vy = body ? body->velocity().y : 0.0f;
-  if (vy > -0.5f && !control->isGrounded() && now - _lastTap < 1.6) return;
+  if (auto* body = move ? move->GetMovePartRigidbody() : nullptr; body && horse->BodyCenter()) {
+    const engine::Transform& centre = *horse->BodyCenter();
+    const float upright = (centre.rotation() * glm::vec3(0, 1, 0)).y;
+    rescue = !control->isGrounded() && body->velocity().y < -1.0f &&
+             centre.position().y < rescueHeight && upright < -0.3f;
+  }
+  if (!landed && !rescue) return;
   _lastTap = now;
   input->OnJump();
 }
