@@ -99,22 +99,33 @@ TEST(LevelFlowTest, AHorseLyingStillIsRespawnedOnceAfterTheUnstuckTime) {
   EXPECT_EQ(log.Count("Unstuck"), 1u);
 }
 
-TEST(LevelFlowTest, ScriptedTapsThatLandTheHorseOnItsBackLose) {
-  LevelRun run("flow-defeat");
-  // The first level forgives; the second does not.
-  run.Start(1, false);
-  run.RunUntilLevel();
-  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = 1;
-  Tallowmere::UI::Loading::LoadingManager::Instance().Load("Main");
-  run.Frames(2);
-  MainGameController* c = run.RunUntilLevel();
-  ASSERT_NE(c, nullptr);
-  // One jump, then wait: the spin carries the horse over onto its back.
-  const double now = run.engine().time().time();
-  run.Taps({now + 0.5});
-  const auto lines = run.RunUntilDone(60);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find(": defeat after "), std::string::npos) << lines[0];
+TEST(LevelFlowTest, EveryShippedLevelCanBeWonByTheBotWithinAFewAttempts) {
+  const int total = static_cast<int>(
+      [] {
+        LevelRun probe("flow-count");
+        probe.Start(1, false);
+        probe.Frames(1);
+        return Managers::DataSystem::DataManager::Instance()
+            .GetLevelsResources()
+            .GetAllLevelsInformation()
+            .size();
+      }());
+  ASSERT_GE(total, 8);
+  LevelRun run("flow-all-levels");
+  auto& bot = run.Start(total * 3);
+  int won = 0;
+  double t = 0;
+  // Stop once the bot has won every level (each win moves the saved level on).
+  while (won < total && bot.levelsPlayed() < total * 3 && t < total * 3 * 130.0) {
+    run.Frames(60);
+    t += 1;
+    won = 0;
+    for (const auto& line : bot.lines()) won += line.find(": victory after ") != std::string::npos;
+  }
+  std::string all;
+  for (const auto& line : bot.lines()) all += line + "\n";
+  EXPECT_EQ(won, total) << all;
+  EXPECT_LE(bot.levelsPlayed(), total * 3) << all;
 }
 
 struct Spot : engine::Component, Obstacles::IForbiddenPosition {
