@@ -12,12 +12,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "game/core/DataSystem/DataManager.h"
+#include "game/core/ManagersContainer.h"
 #include "game/horse/HorseColliders.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/horse/Landing.h"
 #include "game/horse/LandingLabels.h"
+#include "game/quests/DailyQuestsManager.h"
 
 namespace Horse {
 namespace {
@@ -101,7 +103,7 @@ class HorseDemoDriver : public engine::Component {
 class DemoFollowCamera : public engine::Component {
  public:
   engine::Handle<HorseModel> horse;
-  glm::vec3 offset{3.2f, 2.2f, 4.5f};
+  glm::vec3 offset{3.6f, 2.2f, 3.2f};
   void LateUpdate() override {
     if (!horse) return;
     const glm::vec3 target = horse->BodyCenter()->position();
@@ -160,6 +162,11 @@ void BuildHorseDemo(engine::Engine& e) {
     if (type == LandingType::Head) notification.headshot = &item;
     if (type == LandingType::Ass) notification.backside = &item;
   }
+  // Landing grades count for the daily quests through the manager container.
+  GameObject& services = e.CreateObject("Services");
+  Managers::ManagersContainer::Instance().dailyQuestsManager =
+      &services.AddComponent<Managers::DailyQuestSystem::DailyQuestsManager>();
+
   GameObject& grader = e.CreateObject("LandingController");
   auto& landing = grader.AddComponent<LandingController>();
   landing.landingNotification = &notification;

@@ -31,9 +31,11 @@ namespace Meshes = engine::render::Meshes;
 
 constexpr const char* kPlayerTag = "Player";
 
-// The rig, standing on y = 0 and facing +z. A pony-sized horse: standing, the torso's centre is
-// below the move controller's turning height (0.7 m), so a horse at rest on flat ground at
-// y = 0 does not spin; every jump lifts it above.
+// The rig, standing on y = 0. The pieces are laid out facing +z under "Rig", which turns them
+// round to face -z: the catalogue's jump vector leans towards -z and its spin (about the
+// body's x axis) somersaults a horse facing -z forwards, so the horse travels head first. A
+// pony-sized horse: standing, the torso's centre is below the move controller's turning height (0.7
+// m), so a horse at rest on flat ground at y = 0 does not spin; every jump lifts it above.
 constexpr float kLift = 0.02f;  // clearance so the hooves do not start inside the ground
 constexpr glm::vec3 kTorsoSize{0.36f, 0.34f, 0.9f};
 constexpr float kTorsoY = 0.63f + kLift;
@@ -78,7 +80,9 @@ struct Builder {
   engine::render::MaterialPtr material = Material::Lit(engine::Color::White());
 
   Builder(GameObject& r, const HorseSkinLook& l)
-      : root(r), look(l), rig(r.engine().CreateObject("Rig", &r.transform())) {}
+      : root(r), look(l), rig(r.engine().CreateObject("Rig", &r.transform())) {
+    rig.transform().SetLocalEulerAngles({0, 180, 0});
+  }
 
   GameObject& Child(const std::string& name, GameObject& parent, glm::vec3 localPos,
                     glm::vec3 localEuler = glm::vec3(0)) {

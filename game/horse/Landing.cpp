@@ -1,5 +1,9 @@
 #include "game/horse/Landing.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,6 +65,11 @@ void LandingNotificationController::Notify(LandingType type, const glm::vec3& no
       return;
   }
   if (!item) return;
+  engine::Log::Info(fmt::format("[Landing] {} at ({:.2f}, {:.2f}, {:.2f})",
+                                item == excellent.Get()  ? "excellent"
+                                : item == headshot.Get() ? "headshot"
+                                                         : "backside",
+                                notifyPosition.x, notifyPosition.y, notifyPosition.z));
   item->transform().SetPosition(notifyPosition + notifyPositionOffset);
   item->StartAnimation();
 }

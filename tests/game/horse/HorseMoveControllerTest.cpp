@@ -1,0 +1,178 @@
+// The jump impulse, the turning above the limit height and the speed cap of the jump part.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/DataSystem/Data/GameData.h"
+#include "game/horse/HorseMoveController.h"
+#include "support/TestEngine.h"
+
+using namespace Horse;
+using engine::GameObject;
+using Managers::DataSystem::Data::HorseModelData;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// One jump part floating without gravity, its controller configured before it wakes.
+class MoveFixture : public ::testing::Test {
+ protected:
+  MoveFixture() : engine_("move") { engine::PhysicsWorld::Of(*engine_); }
+
+  void Build(glm::vec3 at, float maxVelocity = 100, glm::quat rotation = glm::quat(1, 0, 0, 0),
+             bool invert = false) {
+    GameObject& root = engine_->CreateObject("Horse");
+    root.SetActive(false);
+    GameObject& part = engine_->CreateObject("Torso", &root.transform());
+    part.transform().SetPositionAndRotation(at, rotation);
+    body_ = &part.AddComponent<engine::Rigidbody>();
+    body_->SetUseGravity(false);
+    body_->SetAngularDrag(0);
+    part.AddComponent<engine::BoxCollider>();
+    move_ = &root.AddComponent<HorseMoveController>();
+    move_->playerJumpPart = &part;
+    move_->maxVelocity = maxVelocity;
+    move_->isInvertRotation = invert;
+    move_->JumpEvent.Subscribe([this] { ++jumps_; });
+    root.SetActive(true);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(0.02);
+  }
+
+  testing_support::TestEngine engine_;
+  engine::Rigidbody* body_ = nullptr;
+  HorseMoveController* move_ = nullptr;
+  int jumps_ = 0;
+};
+
+struct JumpCase {
+  const char* name;
+  bool init;  // with the catalogue's record defaults, else the controller's own
+  float baseMultiplier;
+  float multiplier;
+  glm::vec3 expected;
+};
+
+class Jumps : public MoveFixture, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(Jumps, VelocityChangeIsPowerTimesMultipliersTimesVector) {
+  const JumpCase& c = GetParam();
+  Build({0, 0, 0});  // below the turning height: no spin
+  move_->baseJumpMultiplier = c.baseMultiplier;
+  if (c.init) move_->Init(nullptr, HorseModelData{});
+  move_->Jump(c.multiplier);
+  EXPECT_EQ(jumps_, 1);
+  Steps(1);
+  ExpectNear(body_->velocity(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Move, Jumps,
+    ::testing::Values(JumpCase{"ConstructionValues", false, 1, 1, {0, 16, -3.2f}},
+                      JumpCase{"CatalogueDefaults", true, 1, 1, {0, 20, -1.6f}},
+                      JumpCase{"ZeroStillRaisesTheEvent", true, 1, 0, {0, 0, 0}},
+                      JumpCase{"NegativePushesAgainstTheVector", true, 1, -0.5f, {0, -10, 0.8f}},
+                      JumpCase{"BaseMultiplier", true, 2, 0.25f, {0, 10, -0.8f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MoveFixture, InitOverwritesEveryTimeAndSetsTheSpinCapOnCreation) {
+  Build({0, 0, 0});
+  EXPECT_FLOAT_EQ(body_->maxAngularVelocity(), 4);
+  HorseModelData data;
+  data.jumpPower = 7;
+  data.jumpVector = {1, 0, 0};
+  data.rotationPower = 3;
+  data.rotationVector = {0, 0, 1};
+  move_->Init(nullptr, data);
+  data.jumpPower = 9;
+  move_->Init(nullptr, data);
+  EXPECT_FLOAT_EQ(move_->jumpPower(), 9);
+  EXPECT_EQ(move_->jumpVector(), glm::vec3(1, 0, 0));
+  EXPECT_FLOAT_EQ(move_->rotationPower(), 3);
+  EXPECT_EQ(move_->rotationVector(), glm::vec3(0, 0, 1));
+  EXPECT_EQ(move_->GetMovePart(), &body_->transform());
+}
+
+struct TurnCase {
+  const char* name;
+  float height;
+  glm::vec3 rotationVector;
+  bool invert;
+  float yawDegrees;           // the body's own turn about y
+  glm::vec3 expectedSpinDir;  // world axis, zero for no spin
+};
+
+class Turning : public MoveFixture, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(Turning, SpinAboutTheBodysOwnAxisOnlyFromTheLimitHeight) {
+  const TurnCase& c = GetParam();
+  Build({0, c.height, 0}, 100, glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0)),
+        c.invert);
+  HorseModelData data;
+  data.rotationVector = c.rotationVector;
+  move_->Init(nullptr, data);
+  Steps(1);
+  // The spin request (30 rad/s) is capped at the jump part's 4 rad/s.
+  ExpectNear(body_->angularVelocity(), c.expectedSpinDir * 4.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Move, Turning,
+    ::testing::Values(TurnCase{"AtTheLimit", 0.7f, {1, 0, 0}, false, 0, {1, 0, 0}},
+                      TurnCase{"JustBelow", 0.699f, {1, 0, 0}, false, 0, {0, 0, 0}},
+                      TurnCase{"ZeroVectorHigh", 50, {0, 0, 0}, false, 0, {0, 0, 0}},
+                      TurnCase{"Inverted", 2, {1, 0, 0}, true, 0, {-1, 0, 0}},
+                      TurnCase{"OwnAxes", 2, {1, 0, 0}, false, 90, {0, 0, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MoveFixture, SpeedAtTheCapIsKeptFasterIsCutToTheCapInItsDirection) {
+  Build({0, 0, 0}, 7);
+  body_->SetVelocity({0, 0, 7});
+  Steps(2);
+  ExpectNear(body_->velocity(), {0, 0, 7}, 1e-4f);
+
+  body_->SetVelocity({0, 6, 8});  // 10 m/s
+  Steps(1);
+  ExpectNear(body_->velocity(), {0, 4.2f, 5.6f}, 1e-3f);
+}
+
+TEST_F(MoveFixture, JumpAboveTheCapIsCutOnTheFollowingStep) {
+  Build({0, 0, 0}, 7);
+  move_->Init(nullptr, HorseModelData{});
+  move_->Jump(1);
+  Steps(2);
+  EXPECT_NEAR(glm::length(body_->velocity()), 7, 1e-3f);
+  ExpectNear(glm::normalize(body_->velocity()), glm::normalize(glm::vec3(0, 1, -0.08f)));
+}
+
+TEST_F(MoveFixture, KinematicJumpPartIgnoresSpinAndCap) {
+  Build({0, 3, 0}, 7);
+  body_->SetIsKinematic(true);
+  Steps(3);
+  EXPECT_EQ(body_->angularVelocity(), glm::vec3(0));
+  EXPECT_EQ(body_->transform().position(), glm::vec3(0, 3, 0));
+}
+
+TEST_F(MoveFixture, JumpInputIsReportedWithoutJumping) {
+  Build({0, 0, 0});
+  int inputs = 0;
+  move_->JumpInputPressed.Subscribe([&] { ++inputs; });
+  move_->OnJumpInput();
+  Steps(1);
+  EXPECT_EQ(inputs, 1);
+  EXPECT_EQ(jumps_, 0);
+  EXPECT_EQ(body_->velocity(), glm::vec3(0));
+}
+
+}  // namespace
