@@ -33,7 +33,7 @@ struct GroundPiece {
 };
 struct LevelMap {
   std::string name;
-  glm::vec3 start{0}, startRotation{0, 180, 0}, finish{0};
+  glm::vec3 start{0}, startRotation{0}, finish{0};
   engine::Color grass, path;
   std::vector<GroundPiece> ground;
   std::vector<Placement> objects;
