@@ -13,6 +13,9 @@ constexpr std::string_view RawTypeName() {
 std::string CleanTypeName(std::string_view pretty);
 }  // namespace detail
 
+// "a::b::C" -> "a.b.C".
+std::string DottedName(std::string_view cppName);
+
 // Dotted full name: namespaces joined by '.'.
 template <class T>
 const std::string& FullTypeName() {

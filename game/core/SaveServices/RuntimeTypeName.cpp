@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/TypeName.h"
 #include "game/core/SaveServices/StateManager.h"
 
 namespace Tallowmere::SaveServices {
@@ -11,18 +12,7 @@ std::string RuntimeTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
-  std::string out;
-  out.reserve(name.size());
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-      out += '.';
-      ++i;
-    } else {
-      out += name[i];
-    }
-  }
-  return out;
+  return engine::DottedName(status == 0 && demangled ? demangled.get() : type.name());
 }
 
 }  // namespace Tallowmere::SaveServices
