@@ -266,3 +266,34 @@ TEST_F(BlinkFixture, ModelStartsItsBlinking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RagdollAnimationControl, SwitchesBodiesAndAnimatorTogether) {
+  testing_support::TestEngine engine("ragdoll");
+  engine::PhysicsWorld::Of(*engine);
+  GameObject& figure = engine->CreateObject("Cowboy");
+  figure.SetActive(false);
+  auto controller = std::make_shared<engine::animation::AnimatorController>();
+  controller->AddState("Stand", std::make_shared<engine::animation::AnimationClip>());
+  controller->AddParameter("StateID", engine::animation::ParameterType::Int);
+  auto& animator = figure.AddComponent<engine::animation::Animator>(controller);
+  auto& ragdoll = figure.AddComponent<RagdollAnimationControl>();
+  ragdoll.defaultAnimationID = 2;
+  for (const char* n : {"Body", "Arm"}) {
+    GameObject& piece = engine->CreateObject(n, &figure.transform());
+    piece.AddComponent<engine::BoxCollider>();
+    ragdoll.rigidBodies.emplace_back(&piece.AddComponent<engine::Rigidbody>());
+  }
+  figure.SetActive(true);
+
+  ragdoll.StopAnimation();
+  EXPECT_FALSE(animator.enabled());
+  for (const auto& b : ragdoll.rigidBodies) EXPECT_FALSE(b->isKinematic());
+  ragdoll.StartDefaultAnimation();
+  EXPECT_TRUE(animator.enabled());
+  EXPECT_EQ(animator.GetInteger(RagdollAnimationControl::StateID), 2);
+  for (const auto& b : ragdoll.rigidBodies) EXPECT_TRUE(b->isKinematic());
+}
+
+}  // namespace
