@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -128,6 +130,26 @@ TEST_F(HorseFixture, PosedUntilTheFirstJumpThenARagdollForGood) {
   EXPECT_EQ(Torso().transform().position(), flying);
   model_->Jump();
   EXPECT_EQ(Torso().transform().position(), snapshot);
+}
+
+TEST_F(HorseFixture, SnapshotIsThePoseWhereTheCopyWasPlaced) {
+  const glm::quat yaw = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  GameObject* root = engine_->templates().Instantiate(kDefaultHorseTemplate, {3, 0, -10}, yaw);
+  auto* horse = root->GetComponent<HorseModel>();
+  auto& rig = *horse->_horseRigidModelController;
+  const auto& torso = rig.rigidbodySaveData()[0];
+  EXPECT_NEAR(torso.defaultPosition().x, 3, 1e-4f);
+  EXPECT_NEAR(torso.defaultPosition().z, -10, 1e-4f);
+  horse->Init(HorseModelData{});
+  engine_.Frames(30);
+  horse->Jump();
+  for (const auto& save : rig.rigidbodySaveData()) {
+    EXPECT_LT(glm::length(save.rigidbody()->transform().position() - save.defaultPosition()),
+              1e-5f);
+    EXPECT_NEAR(
+        std::abs(glm::dot(save.rigidbody()->transform().rotation(), save.defaultRotation())), 1,
+        1e-5f);
+  }
 }
 
 TEST_F(HorseFixture, IdleParameterWrittenOnlyForANonNegativeId) {
