@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
 #include "game/core/EventsContainer.h"
@@ -13,6 +14,7 @@
 #include "game/core/Helper.h"
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/StateProvider.h"
+#include "game/demo/UiDemo.h"
 #include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
@@ -70,12 +72,15 @@ void RegisterContent(engine::Engine& engine) {
   // added while the engine walks them, e.g. from a contact callback that starts a tween).
   engine::TweenRunner::Of(engine);
   engine::AudioSystem::Of(engine);
+  engine::ui::UiSystem::Of(engine);
   engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
     BuildServices(e);
     e.CreateObject("Placeholder").AddComponent<PlaceholderScene>();
   });
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
+  // The interface widgets, texts and sounds: horsegame --scene ui-demo.
+  engine.scenes().Register("ui-demo", BuildUiDemo);
 }
 
 }  // namespace Game
