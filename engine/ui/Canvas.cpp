@@ -200,6 +200,8 @@ void UiSystem::BeginFrame() {
     const auto& v = r->gameView();
     for (Canvas* c : canvases_) c->SetScreenSize({v.width, v.height});
   }
+  // Code of the frame reads where widgets are (a HUD placing a marker, tests aiming a tap).
+  for (Canvas* c : canvases_) c->Layout();
   RoutePointer();
 }
 
