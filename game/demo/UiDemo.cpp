@@ -4,6 +4,12 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ButtonClickSound.h"
 #include "game/core/TweenWidgets.h"
@@ -108,6 +114,35 @@ void BuildUiDemo(engine::Engine& e) {
   coins.bold = true;
   coins.horizontal = HorizontalAlign::Left;
   demo.coinLabel = &coins;
+
+  // A coin rendered from 3D into a picture, spinning in a rounded frame at the top left.
+  auto target = std::make_shared<engine::render::RenderTarget>(256, 256);
+  auto& stage = e.CreateObject("CoinStage");
+  stage.transform().SetPosition({0, -200, 0});
+  auto& coin3d = e.CreateObject("Coin3D", &stage.transform());
+  coin3d.AddComponent<engine::render::MeshRenderer>(
+      engine::render::Meshes::Cylinder(0.9f, 0.22f, 40),
+      engine::render::Material::Lit({0.85f, 0.58f, 0.1f, 1}));
+  coin3d.transform().SetLocalEulerAngles({90, 0, 0});
+  auto& spin = e.CreateObject("Spin", &stage.transform());
+  coin3d.transform().SetParent(&spin.transform(), false);
+  engine::DOLocalRotate(spin.transform(), {0, 360, 0}, 2.4f, engine::RotateMode::FastBeyond360)
+      .SetEase(engine::Ease::Linear)
+      .SetLoops(-1, engine::LoopType::Restart);
+  auto& camObject = e.CreateObject("CoinCamera", &stage.transform());
+  camObject.transform().SetLocalPosition({0, 0.4f, -3.2f});
+  camObject.transform().SetRotation(engine::render::LookRotation({0, -0.4f, 3.2f}));
+  auto& cam = camObject.AddComponent<engine::render::Camera>();
+  cam.targetTexture = target;
+  cam.clearFlags = engine::render::ClearFlags::SolidColor;
+  cam.backgroundColor = {0.98f, 0.93f, 0.80f, 1};
+  cam.fieldOfView = 40;
+  auto& sun = e.CreateObject("Sun");
+  sun.AddComponent<engine::render::DirectionalLight>();
+  sun.transform().SetRotation(engine::render::LookRotation({-0.4f, -1.0f, 0.6f}));
+  Image& frame = CreatePanel(hud, "CoinView", {0, 0}, {40, 40}, {150, 150}, theme::kPanel, 36);
+  frame.renderTarget = target;
+  frame.raycastTarget = false;
 
   // The window.
   Image& panel = CreatePanel(hud, "DemoWindow", {0.5f, 0.5f}, {0, 60}, {940, 1240});
