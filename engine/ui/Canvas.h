@@ -153,7 +153,7 @@ class UiSystem : public Subsystem {
   std::vector<Canvas*> canvases_;
   Handle<GameObject> pressed_;
   Handle<Component> focused_;
-  Canvas* pressedCanvas_ = nullptr;
+  Handle<Canvas> pressedCanvas_;
   std::unique_ptr<FontAtlas> fonts_;
   std::unique_ptr<UiRenderer> renderer_;
   bool rendererTried_ = false;

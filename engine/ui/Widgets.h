@@ -4,6 +4,7 @@
 // selectable controls: button, toggle and slider.
 #include <glm/glm.hpp>
 #include <memory>
+#include "engine/animation/AnimatedColor.h"
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
@@ -16,8 +17,10 @@ class Batch;
 class Sprite;
 
 // Anything drawn: a colour, a tint set by its control, and whether it catches the pointer.
-class Graphic : public Component {
+// Animation clips' colour tracks write its colour.
+class Graphic : public Component, public animation::AnimatedColor {
  public:
+  void SetAnimatedColor(const Color& c) override { color = c; }
   Color color = Color::White();
   Color tint = Color::White();  // set by a control for its pressed / disabled look
   bool raycastTarget = true;
