@@ -259,18 +259,16 @@ void UiSystem::RoutePointer() {
     }
   }
   GameObject* down = pressed_.Get();
-  if (down && in.GetPointerHeld() && !in.GetPointerDown()) {
-    const glm::vec2 p = pressedCanvas_ ? pressedCanvas_->ScreenToCanvas(in.pointerPosition()) : at;
-    for (PointerHandler* h : HandlersOf(*down)) h->OnDrag({p, pressedCanvas_});
-  }
+  Canvas* downCanvas = pressedCanvas_.Get();
+  const glm::vec2 p = downCanvas ? downCanvas->ScreenToCanvas(in.pointerPosition()) : at;
+  if (down && in.GetPointerHeld() && !in.GetPointerDown())
+    for (PointerHandler* h : HandlersOf(*down)) h->OnDrag({p, downCanvas});
   if (in.GetPointerUp()) {
     pressed_.Reset();
     if (down) {
-      const glm::vec2 p =
-          pressedCanvas_ ? pressedCanvas_->ScreenToCanvas(in.pointerPosition()) : at;
-      for (PointerHandler* h : HandlersOf(*down)) h->OnPointerUp({p, pressedCanvas_});
+      for (PointerHandler* h : HandlersOf(*down)) h->OnPointerUp({p, downCanvas});
       if (down == target)
-        for (PointerHandler* h : HandlersOf(*down)) h->OnPointerClick({p, pressedCanvas_});
+        for (PointerHandler* h : HandlersOf(*down)) h->OnPointerClick({p, downCanvas});
     }
   }
 }
