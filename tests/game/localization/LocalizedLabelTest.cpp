@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "engine/core/Log.h"
 #include "engine/ui/Factory.h"
 #include "game/localization/TLocalizeMe.h"
@@ -116,7 +114,8 @@ TEST_F(LocalizedLabelTest, EveryKeyHasEnglishAndRussianWithoutMarkupEntities) {
       const std::string t = source->GetLocalText(i);
       SCOPED_TRACE(t);
       EXPECT_FALSE(t.empty());
-      EXPECT_FALSE(std::regex_search(t, std::regex("&(amp|lt|gt|quot|apos);")));
+      for (const char* entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+        EXPECT_EQ(t.find(entity), std::string::npos) << entity;
     }
   }
   source->ChangeLanguage("EN");
