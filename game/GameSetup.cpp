@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
@@ -20,6 +21,7 @@
 #include "game/core/Helper.h"
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/StateProvider.h"
+#include "game/demo/UiDemo.h"
 #include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
@@ -73,6 +75,7 @@ void RegisterContent(engine::Engine& engine) {
   engine::PhysicsWorld::Of(engine);
   engine::TweenRunner::Of(engine);
   engine::AudioSystem::Of(engine);
+  engine::ui::UiSystem::Of(engine);
   // Templates first: the level maps check the names they place.
   Game::MainGame::RegisterProps(engine);
   Horse::RegisterHorseTemplates(engine);
@@ -90,6 +93,8 @@ void RegisterContent(engine::Engine& engine) {
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
   // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2
   engine.scenes().Register("horse-demo", Horse::BuildHorseDemo);
+  // The interface widgets, texts and sounds: horsegame --scene ui-demo.
+  engine.scenes().Register("ui-demo", BuildUiDemo);
 }
 
 }  // namespace Game

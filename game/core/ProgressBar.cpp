@@ -6,7 +6,11 @@ namespace UI::Common {
 
 void ProgressBar::SetFill(float value) {
   _fill = value;
-  if (progressLine) progressLine(value);
+  if (auto* image = progressLine.Get()) {
+    image->type = engine::ui::ImageType::Filled;
+    image->SetFillAmount(value);
+  }
+  if (onFill) onFill(value);
 }
 
 void ProgressBar::SetProgressSmooth(float progress, float duration) {

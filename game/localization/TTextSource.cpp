@@ -140,6 +140,7 @@ void TTextSource::ChangeLanguage(const std::string& other) {
   language = other;
   inited = false;
   Init(false);
+  LanguageChanged.Raise();
 }
 
 }  // namespace TTools

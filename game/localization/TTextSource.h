@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace TTools {
 
@@ -69,7 +70,9 @@ class TTextSource : public engine::Component {
   std::string GetLocalText(const std::string& key, const std::vector<std::string>& moreKeys = {});
   // The text of the entry at `index` in file order, or "" when out of range.
   std::string GetLocalText(int index);
+  // Reloads in `other` and then raises LanguageChanged, so labels on screen follow.
   void ChangeLanguage(const std::string& other);
+  engine::Event<> LanguageChanged;
 
   // The file a resource name stands for, or "" when the name could leave assets/localization.
   static std::string ResourcePath(const std::string& assetsDir, const std::string& resource);

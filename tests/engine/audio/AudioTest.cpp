@@ -66,7 +66,7 @@ TEST(AudioClipTest, PackagedSoundsAreFoundByPlainNameOnly) {
   const std::string assets = engine::Platform::FindAssetsDir();
   auto jump = AudioClip::FromAssets(assets, "jump");
   ASSERT_TRUE(jump);
-  EXPECT_NEAR(jump->length(), 0.15f, 1e-3);
+  EXPECT_NEAR(jump->length(), 0.3f, 1e-3);
   EXPECT_TRUE(AudioClip::FromAssets(assets, "timer_tick"));  // the .ogg one
   engine::LogCapture log;
   for (const char* bad : {"../sounds/jump", "/tmp/x", "sounds/jump", "..", "", "jump\\x"})

@@ -123,7 +123,7 @@ TEST(ProgressBarTest, SmoothProgressMovesOverItsDuration) {
   TestEngine e;
   auto& bar = e->CreateObject("bar").AddComponent<UI::Common::ProgressBar>();
   float shown = -1;
-  bar.progressLine = [&](float v) { shown = v; };
+  bar.onFill = [&](float v) { shown = v; };
   bar.SetProgressForce(0.2f);
   e.Frames(1);
   bar.SetProgressSmooth(0.6f, 2);

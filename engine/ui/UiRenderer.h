@@ -1,0 +1,41 @@
+#pragma once
+// Draws the canvases in the renderer's overlay hook: one vertex buffer per frame, one draw call
+// per texture run (the glyph atlas, a sprite, a render target).
+#include <cstdint>
+#include <unordered_map>
+#include "engine/core/Event.h"
+#include "engine/ui/Batch.h"
+
+namespace engine::render {
+class Renderer;
+struct Viewport;
+}  // namespace engine::render
+
+namespace engine::ui {
+
+class UiSystem;
+
+class UiRenderer {
+ public:
+  UiRenderer(UiSystem& system, render::Renderer& renderer);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+ private:
+  void Draw(const render::Viewport& view);
+  unsigned SpriteTexture(const Sprite& sprite);
+  UiSystem& system_;
+  render::Renderer& renderer_;
+  ScopedSubscription subscription_;
+  Batch batch_;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, atlas_ = 0, white_ = 0;
+  int uCanvas_ = -1, uTex_ = -1;
+  struct SpriteTex {
+    unsigned texture;
+    std::uint64_t version;
+  };
+  std::unordered_map<std::uint64_t, SpriteTex> sprites_;
+};
+
+}  // namespace engine::ui
