@@ -7,6 +7,7 @@
 #include "game/horse/Landing.h"
 #include "game/horse/LandingLabels.h"
 #include "game/maingame/CameraMultipleTarget.h"
+#include "game/maingame/LevelHud.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
@@ -83,6 +84,7 @@ void BuildMainScene(engine::Engine& e) {
   controller.landingController = &landing;
   controller.unstuckController = &unstuck;
   controller.mainGameWindowsController = &windows;
+  BuildLevelHud(e, windows);
 }
 
 void BuildLoadScene(engine::Engine& e) {
@@ -90,8 +92,8 @@ void BuildLoadScene(engine::Engine& e) {
   GameObject& cameraObject = e.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");
   cameraObject.AddComponent<render::Camera>();
+  auto& bar = BuildLoadingScreen(e);
   GameObject& window = e.CreateObject("LoadingWindow");
-  auto& bar = window.AddComponent<UI::Common::ProgressBar>();
   window.AddComponent<UI::LoadingWindow::LoadingWindow>()._progressBar = &bar;
 }
 

@@ -1,0 +1,93 @@
+#include "game/maingame/LevelHud.h"
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Factory.h"
+#include "engine/ui/Sprite.h"
+#include "game/localization/TLocalizationManager.h"
+#include "game/maingame/MainGameWindowsController.h"
+
+namespace Game::MainGame {
+
+using namespace engine::ui;
+
+void LevelHud::LateUpdate() {
+  auto* w = windows.Get();
+  if (!w) return;
+  if (auto* l = levelLabel.Get(); l && l->text() != w->levelText()) l->SetText(w->levelText());
+  if (auto* bar = progressBar.Get()) bar->SetProgressForce(w->progress());
+  const std::string coins = std::to_string(w->coins());
+  if (auto* c = coinLabel.Get(); c && c->text() != coins) c->SetText(coins);
+  if (auto* r = resultLabel.Get(); r && r->text() != w->resultText()) {
+    r->SetText(w->resultText());
+    r->gameObject().SetActive(!w->resultText().empty());
+  }
+}
+
+LevelHud& BuildLevelHud(engine::Engine& e, MainGameWindowsController& windows) {
+  Canvas& canvas = CreateCanvas(e, "HudCanvas");
+  auto& safe = e.CreateObject("Safe", &canvas.transform());
+  safe.AddComponent<SafeArea>();
+  engine::Transform& hud = safe.transform();
+  auto& view = canvas.gameObject().AddComponent<LevelHud>();
+  view.windows = &windows;
+
+  Text& level = CreateText(hud, "level_value_text", "", {0.5f, 0}, {0, 90}, {700, 100}, 68,
+                           engine::Color::White());
+  level.bold = true;
+  level.shadow = true;
+  level.raycastTarget = false;
+  view.levelLabel = &level;
+
+  Image& fill = CreateBar(hud, "LevelProgress", {0.5f, 0}, {0, 190}, {680, 60});
+  auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
+  bar.progressLine = &fill;
+  view.progressBar = &bar;
+
+  Image& pill = CreatePanel(hud, "Coins", {1, 0}, {-40, 60}, {300, 96},
+                            engine::Color{0.2f, 0.14f, 0.1f, 0.55f}, 48);
+  pill.GetComponent<Rect>()->pivot = {1, 0};
+  pill.shadow = false;
+  pill.raycastTarget = false;
+  auto& icon = CreateWidget(pill.transform(), "CoinIcon", {0, 0.5f}, {14, 0}, {84, 84});
+  auto& iconImage = icon.AddComponent<Image>();
+  iconImage.sprite = Sprite::Coin(128);
+  iconImage.raycastTarget = false;
+  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {112, 0}, {180, 80}, 52,
+                           engine::Color::White());
+  coins.GetComponent<Rect>()->pivot = {0, 0.5f};
+  coins.bold = true;
+  coins.horizontal = HorizontalAlign::Left;
+  coins.raycastTarget = false;
+  view.coinLabel = &coins;
+
+  Text& result = CreateText(hud, "Result", "", {0.5f, 0.4f}, {0, 0}, {1000, 200}, 120,
+                            engine::Color::White());
+  result.bold = true;
+  result.shadow = true;
+  result.raycastTarget = false;
+  result.gameObject().SetActive(false);
+  view.resultLabel = &result;
+  return view;
+}
+
+UI::Common::ProgressBar& BuildLoadingScreen(engine::Engine& e) {
+  Canvas& canvas = CreateCanvas(e, "LoadingCanvas");
+  auto& sky = CreateStretched(canvas.transform(), "Sky").AddComponent<Image>();
+  sky.color = {0.38f, 0.70f, 0.96f, 1};
+  sky.gradient = true;
+  sky.gradientBottom = {0.99f, 0.88f, 0.66f, 1};
+  std::string title = TTools::TLocalizationManager::Instance().GetLocalText("loading_text");
+  if (title.empty()) title = "Loading...";
+  Text& label = CreateText(canvas.transform(), "Title", title, {0.5f, 0.45f}, {0, 0}, {900, 140},
+                           96, engine::Color::White());
+  label.bold = true;
+  label.shadow = true;
+  Image& fill = CreateBar(canvas.transform(), "LoadingBar", {0.5f, 0.55f}, {0, 0}, {760, 70});
+  auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
+  bar.progressLine = &fill;
+  return bar;
+}
+
+}  // namespace Game::MainGame
