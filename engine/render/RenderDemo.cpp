@@ -8,6 +8,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,47 +18,37 @@
 namespace engine::render {
 namespace {
 
-// Drops its object onto the ground (y = 0) and bounces it until it rests, then after a pause
-// lifts it back to where it started and drops it again. A demo motion, not physics.
-class DemoFallAndBounce : public Component {
+// Lifts its rigid body back to where it started every few seconds and lets it fall again, so
+// the demo keeps dropping things.
+class DemoDropper : public Component {
  public:
-  float halfHeight = 0.5f;
-  float restitution = 0.55f;
-  float spin = 90.0f;  // degrees per second about Y while in the air
-  float restSeconds = 1.5f;
+  float period = 6.0f;
+  glm::vec3 spin{0};  // a little spin on every drop, so the shapes tumble
 
-  void Start() override { start_ = transform().position(); }
+  void Start() override {
+    start_ = transform().position();
+    rotation_ = transform().rotation();
+    Drop();
+  }
   void Update() override {
-    const float dt = engine().time().deltaTime();
-    glm::vec3 p = transform().position();
-    if (resting_ > 0) {
-      resting_ -= dt;
-      if (resting_ <= 0) {
-        p = start_;
-        velocity_ = 0;
-        transform().SetPosition(p);
-      }
-      return;
-    }
-    velocity_ -= 9.81f * dt;
-    p.y += velocity_ * dt;
-    if (p.y < halfHeight) {
-      p.y = halfHeight;
-      velocity_ = -velocity_ * restitution;
-      if (velocity_ < 1.0f) {
-        velocity_ = 0;
-        resting_ = restSeconds;
-      }
-    } else {
-      transform().Rotate({0, spin * dt, 0});
-    }
-    transform().SetPosition(p);
+    timer_ += engine().time().deltaTime();
+    if (timer_ < period) return;
+    timer_ = 0;
+    transform().SetPositionAndRotation(start_, rotation_);
+    Drop();
   }
 
  private:
+  void Drop() {
+    if (auto* body = GetComponent<Rigidbody>()) {
+      body->SetVelocity(glm::vec3(0));
+      body->SetAngularVelocity(spin);
+      body->WakeUp();
+    }
+  }
   glm::vec3 start_{0};
-  float velocity_ = 0;
-  float resting_ = 0;
+  glm::quat rotation_{1, 0, 0, 0};
+  float timer_ = 0;
 };
 
 // Fires the figure's "Start" trigger every few seconds.
@@ -190,9 +182,12 @@ void BuildRenderDemo(Engine& e) {
   // Ground, path and scenery.
   auto grass = Material::Lit(Hex(0x7BC950));
   auto path = Material::Lit(Hex(0xE8C07D));
-  Shape(e, "Ground", Meshes::Plane(160, 160, 1), grass, {0, 0, 40})
-      .GetComponent<MeshRenderer>()
-      ->castShadows = false;
+  GameObject& ground = Shape(e, "Ground", Meshes::Plane(160, 160, 1), grass, {0, 0, 40});
+  ground.GetComponent<MeshRenderer>()->castShadows = false;
+  ground.SetTag("Ground");
+  auto& floor = ground.AddComponent<BoxCollider>();
+  floor.SetSize({160, 1, 160});
+  floor.SetCenter({0, -0.5f, 0});
   Shape(e, "Path", Meshes::Box({3.2f, 0.04f, 160}), path, {0, 0.02f, 40})
       .GetComponent<MeshRenderer>()
       ->castShadows = false;
@@ -243,9 +238,16 @@ void BuildRenderDemo(Engine& e) {
   int n = 0;
   for (const Body& b : bodies) {
     GameObject& o = Shape(e, "Body" + std::to_string(n), b.mesh, Material::Lit(Hex(b.color)), b.at);
-    auto& fall = o.AddComponent<DemoFallAndBounce>();
-    fall.halfHeight = b.half;
-    fall.spin = 40.0f + 25.0f * static_cast<float>(n++);
+    // Real rigid bodies: each shape collides as the hull of its own mesh.
+    std::vector<glm::vec3> points;
+    for (const auto& v : b.mesh->vertices()) points.push_back(v.position);
+    auto& hull = o.AddComponent<ConvexHullCollider>();
+    hull.SetPoints(std::move(points));
+    hull.SetBounciness(0.35f);
+    o.AddComponent<Rigidbody>();
+    auto& drop = o.AddComponent<DemoDropper>();
+    drop.spin = {0.6f + 0.3f * static_cast<float>(n), 0.8f, 0.2f * static_cast<float>(n)};
+    ++n;
   }
 
   // A burst of dust and confetti that repeats, with a few bright sparks on top.
