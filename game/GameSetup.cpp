@@ -22,6 +22,7 @@
 #include "game/economy/SkinsManager.h"
 #include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace Game {
 namespace {
@@ -51,6 +52,8 @@ void BuildServices(engine::Engine& e) {
   auto& settings = services.AddComponent<GameSettingsManager>();
   settings.frameRate = kFrameRate;
   services.AddComponent<VibrationManager>().gameSettingsManager = &settings;
+  // After the settings: its master volume follows their sound switch from the start.
+  services.AddComponent<SoundManager>();
 
   auto& managers = e.CreateObject("Managers.ManagersContainer");
   auto& container = managers.AddComponent<Managers::ManagersContainer>();
