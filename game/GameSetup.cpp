@@ -32,6 +32,7 @@
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/quests/DailyQuestsManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace Game {
 namespace {
@@ -52,6 +53,8 @@ void BuildServices(engine::Engine& e) {
   auto& settings = services.AddComponent<GameSettingsManager>();
   settings.frameRate = kFrameRate;
   services.AddComponent<VibrationManager>().gameSettingsManager = &settings;
+  // After the settings: its master volume follows their sound switch from the start.
+  services.AddComponent<SoundManager>();
 
   auto& managers = e.CreateObject("Managers.ManagersContainer");
   auto& container = managers.AddComponent<Managers::ManagersContainer>();

@@ -140,6 +140,22 @@ TEST_F(SoundManagerTest, OneShotsMixOnTheManagersSourceAndMissingClipsAreSilent)
   EXPECT_EQ(m.OneShotRequests(SoundType::Explosion), 1);
 }
 
+TEST_F(SoundManagerTest, ALoopedSoundComponentPlaysWhileEnabledWhereItStands) {
+  auto& o = e->CreateObject("fountain");
+  o.transform().SetPosition({5, 0, 2});
+  o.SetActive(false);
+  o.AddComponent<PlaySoundLooped>().sound = SoundType::Fountain;
+  o.SetActive(true);
+  auto* s = Manager().SourceOf(SoundType::Fountain);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->loop);
+  EXPECT_EQ(s->transform().position(), glm::vec3(5, 0, 2));
+  o.SetActive(false);
+  EXPECT_FLOAT_EQ(s->volume(), 0);
+  e->CreateObject("button").AddComponent<PlaySoundOneShot>().PlaySound();
+  EXPECT_EQ(Manager().OneShotRequests(SoundType::UI_Click), 1);
+}
+
 TEST(SoundResourcesTest, TheFirstOfTwoEntriesWins) {
   SoundResources r;
   auto a = engine::AudioClip::Tone("a", 440, 0.1f), b = engine::AudioClip::Tone("b", 880, 0.1f);
