@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
+#include "game/core/Layers.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
@@ -76,6 +77,7 @@ void RegisterContent(engine::Engine& engine) {
   // Frame work of the game's own, registered before the first frame (a subsystem cannot be
   // added while the engine walks them, e.g. from a contact callback that starts a tween).
   engine::PhysicsWorld::Of(engine);
+  Layers::Configure(engine);
   engine::TweenRunner::Of(engine);
   engine::AudioSystem::Of(engine);
   engine::ui::UiSystem::Of(engine);

@@ -1,5 +1,7 @@
 #include "game/horse/HorseTemplates.h"
 
+#include "game/core/Layers.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,7 @@ struct Builder {
   GameObject& Body(const std::string& name, glm::vec3 pos, glm::vec3 euler, float mass) {
     GameObject& o = Child(name, rig, pos, euler);
     o.SetTag(kPlayerTag);
+    o.SetLayer(Layers::kHorse);
     auto& body = o.AddComponent<engine::Rigidbody>();
     body.SetMass(mass);
     body.SetIsKinematic(true);
@@ -117,6 +120,7 @@ struct Builder {
                             ColliderT*& collider) {
     GameObject& o = Child(name, on, localPos);
     o.SetTag(kPlayerTag);
+    o.SetLayer(Layers::kHorseSensor);
     collider = &o.AddComponent<ColliderT>();
     collider->SetIsTrigger(true);
     return o.AddComponent<HorseBodyCollider>();

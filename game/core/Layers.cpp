@@ -1,0 +1,13 @@
+#include "game/core/Layers.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Layers {
+
+void Configure(engine::Engine& engine) {
+  auto& world = engine::PhysicsWorld::Of(engine);
+  world.IgnoreLayerCollision(kHorseSensor, kHorse);
+  world.IgnoreLayerCollision(kHorseSensor, kHorseSensor);
+}
+
+}  // namespace Layers

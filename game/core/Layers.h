@@ -1,0 +1,17 @@
+#pragma once
+// Physics layers of the game. The horse's touch sensors only need to meet the world: keeping them
+// away from the horse's own bodies spares the physics a dozen always-overlapping pairs per step.
+namespace engine {
+class Engine;
+}
+
+namespace Layers {
+
+inline constexpr int kDefault = 0;
+inline constexpr int kHorse = 8;        // the rig's solid bodies
+inline constexpr int kHorseSensor = 9;  // the rig's trigger sensors
+
+// Sets the game's collision matrix on the engine's physics world.
+void Configure(engine::Engine& engine);
+
+}  // namespace Layers
