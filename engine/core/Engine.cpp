@@ -45,7 +45,9 @@ Engine& Engine::Get() {
   return *g_current;
 }
 
-Engine* Engine::TryGet() { return g_current; }
+Engine* Engine::TryGet() {
+  return g_current;
+}
 
 template <class F>
 void Engine::Guarded(Component& c, const char* step, F&& f) {

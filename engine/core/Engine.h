@@ -28,7 +28,7 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
   virtual void BeginFrame() {}
-  virtual void FixedStep(float /*dt*/) {}                       // after every FixedUpdate
+  virtual void FixedStep(float /*dt*/) {}                          // after every FixedUpdate
   virtual void FrameUpdate(float /*dt*/, float /*unscaledDt*/) {}  // after Update
   virtual void Render(float /*interpolation*/) {}
   virtual void EndFrame() {}
@@ -215,6 +215,8 @@ class Engine {
 };
 
 // Shorthands for the services of the running engine.
-inline Time& GetTime() { return Engine::Get().time(); }
+inline Time& GetTime() {
+  return Engine::Get().time();
+}
 
 }  // namespace engine

@@ -37,9 +37,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 // ---- Component ------------------------------------------------------------------------------
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->engine();
+}
+const std::string& Component::name() const {
+  return owner_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
   return IsAlive() && enabled_ && owner_->activeInHierarchy();
@@ -64,8 +70,12 @@ RoutineId Component::StartCoroutine(Routine routine) {
   return engine().scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineId id) { engine().scheduler().Stop(id); }
-void Component::StopAllCoroutines() { engine().scheduler().StopAll(*this); }
+void Component::StopCoroutine(RoutineId id) {
+  engine().scheduler().Stop(id);
+}
+void Component::StopAllCoroutines() {
+  engine().scheduler().StopAll(*this);
+}
 
 void Component::Invoke(std::string name, double delay, std::function<void()> fn) {
   if (!IsAlive()) return;
@@ -81,10 +91,14 @@ void Component::InvokeRepeating(std::string name, double delay, double rate,
 void Component::CancelInvoke(std::string_view name) {
   engine().scheduler().CancelInvoke(*this, name, false);
 }
-void Component::CancelInvoke() { engine().scheduler().CancelInvoke(*this, {}, true); }
+void Component::CancelInvoke() {
+  engine().scheduler().CancelInvoke(*this, {}, true);
+}
 bool Component::IsInvoking(std::string_view name) const {
   return engine().scheduler().IsInvoking(*this, name, false);
 }
-bool Component::IsInvoking() const { return engine().scheduler().IsInvoking(*this, {}, true); }
+bool Component::IsInvoking() const {
+  return engine().scheduler().IsInvoking(*this, {}, true);
+}
 
 }  // namespace engine

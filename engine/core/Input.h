@@ -9,9 +9,28 @@
 namespace engine {
 
 enum class Key : std::uint16_t {
-  Unknown, Space, Escape, Enter, Left, Right, Up, Down, F11, F12, Backspace, Tab,
-  A, D, M, P, R, S, W,
-  GamepadSouth, GamepadEast, GamepadStart,
+  Unknown,
+  Space,
+  Escape,
+  Enter,
+  Left,
+  Right,
+  Up,
+  Down,
+  F11,
+  F12,
+  Backspace,
+  Tab,
+  A,
+  D,
+  M,
+  P,
+  R,
+  S,
+  W,
+  GamepadSouth,
+  GamepadEast,
+  GamepadStart,
 };
 
 class Input {

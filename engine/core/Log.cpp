@@ -68,8 +68,12 @@ std::string Log::TagsToAnsi(std::string_view message) {
   return out;
 }
 
-void Log::SetInfoEnabled(bool on) { g_infoEnabled = on; }
-bool Log::InfoEnabled() { return g_infoEnabled; }
+void Log::SetInfoEnabled(bool on) {
+  g_infoEnabled = on;
+}
+bool Log::InfoEnabled() {
+  return g_infoEnabled;
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
   if (level == LogLevel::Info && !g_infoEnabled) return;
@@ -131,7 +135,9 @@ LogCapture::LogCapture() {
   id_ = Log::AddSink([this](const LogRecord& r) { records_.push_back(r); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(std::string_view text, std::optional<LogLevel> level) const {
   for (const auto& r : records_)

@@ -4,9 +4,9 @@
 // included); only a terminal shows the tags as colours.
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 

@@ -42,8 +42,8 @@ class Handle {
     if (target) life_ = static_cast<const Object*>(target)->LifeToken();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other)  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Handle(
+      const Handle<U>& other)  // NOLINT(google-explicit-constructor)
       : Handle(other.Get()) {}
 
   T* Get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }

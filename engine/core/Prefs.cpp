@@ -10,7 +10,9 @@
 
 namespace engine {
 
-Prefs::Prefs(std::string path) : path_(std::move(path)) { Load(); }
+Prefs::Prefs(std::string path) : path_(std::move(path)) {
+  Load();
+}
 
 void Prefs::Load() {
   std::error_code ec;

@@ -112,11 +112,17 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return {WaitKind::RealSeconds, seconds, {}};
 }
 // Resumes in the next frame, after the frame updates.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::Frame, 0, {}};
+}
 // Resumes after the frame has been rendered.
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, {}};
+}
 // Resumes after the next physics step.
-inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}}; }
+inline detail::WaitAwaiter WaitForFixedUpdate() {
+  return {WaitKind::FixedUpdate, 0, {}};
+}
 // Resumes in the first later frame in which the condition holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitKind::Until, 0, std::move(condition)};

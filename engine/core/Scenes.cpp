@@ -23,7 +23,9 @@ const SceneManager::Def* SceneManager::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool SceneManager::Has(std::string_view name) const { return Find(name) != nullptr; }
+bool SceneManager::Has(std::string_view name) const {
+  return Find(name) != nullptr;
+}
 
 std::optional<std::string> SceneManager::NameAt(int buildIndex) const {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(defs_.size())) return std::nullopt;

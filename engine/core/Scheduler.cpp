@@ -12,7 +12,9 @@ namespace {
 RoutineScheduler* g_running = nullptr;  // the scheduler whose routine is executing
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_running; }
+RoutineScheduler* RoutineScheduler::Current() {
+  return g_running;
+}
 
 void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
   RoutineTask& task = *h.promise().task;
@@ -160,9 +162,8 @@ void RoutineScheduler::ResumeWhere(Pred pred) {
 
 void RoutineScheduler::ResumeAfterFixedStep() {
   const double steps = static_cast<double>(time_.fixedStepCount());
-  ResumeWhere([&](const RoutineTask& t) {
-    return t.wait == WaitKind::FixedUpdate && steps > t.until;
-  });
+  ResumeWhere(
+      [&](const RoutineTask& t) { return t.wait == WaitKind::FixedUpdate && steps > t.until; });
 }
 
 void RoutineScheduler::ResumeFrame() {
@@ -197,7 +198,9 @@ bool RoutineScheduler::IsInvoking(const Component& owner, std::string_view name,
   return false;
 }
 
-void RoutineScheduler::ForgetOwner(const Component& owner) { CancelInvoke(owner, {}, true); }
+void RoutineScheduler::ForgetOwner(const Component& owner) {
+  CancelInvoke(owner, {}, true);
+}
 
 void RoutineScheduler::RunInvokes() {
   ++callDepth_;

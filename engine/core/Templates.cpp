@@ -9,7 +9,9 @@ void Templates::Register(std::string name, Builder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
-bool Templates::Has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Templates::Has(std::string_view name) const {
+  return builders_.find(name) != builders_.end();
+}
 
 namespace {
 GameObject* Build(Engine& engine, const Templates::Builder& builder, std::string_view name,

@@ -32,9 +32,7 @@ class Time {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
   // Fraction of a fixed step accumulated past the last one, for render interpolation.
-  float interpolation() const {
-    return static_cast<float>(accumulator_ / fixedDelta_);
-  }
+  float interpolation() const { return static_cast<float>(accumulator_ / fixedDelta_); }
 
  private:
   friend class Engine;

@@ -46,9 +46,13 @@ Transform& Transform::root() {
   return *t;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_.children_.size());
+}
 
-Transform& Transform::GetChild(int index) const { return owner_.children_.at(index)->transform_; }
+Transform& Transform::GetChild(int index) const {
+  return owner_.children_.at(index)->transform_;
+}
 
 Transform* Transform::Find(std::string_view childName) const {
   for (const auto& c : owner_.children_)
@@ -73,8 +77,12 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, std::move(moving));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   for (Transform* t = newParent; t; t = t->parent())
@@ -126,8 +134,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerDegrees(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEulerDegrees(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  SetLocalRotation(EulerDegrees(d));
+}
 
 const glm::vec3& Transform::position() const {
   Refresh();
@@ -169,8 +181,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
   MarkDirty();
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerDegrees(d)); }
+glm::vec3 Transform::eulerAngles() const {
+  return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(EulerDegrees(d));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return position() + rotation() * (lossyScale() * local);

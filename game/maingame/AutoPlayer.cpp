@@ -21,8 +21,8 @@ using Managers::ManagersContainer;
 
 std::string AutoPlayer::Line(int shownLevel, const std::string& result, double seconds, int jumps,
                              int coins) {
-  return fmt::format("level {}: {} after {:.1f} s, {} jumps, {} coins", shownLevel, result,
-                     seconds, jumps, coins);
+  return fmt::format("level {}: {} after {:.1f} s, {} jumps, {} coins", shownLevel, result, seconds,
+                     jumps, coins);
 }
 
 void AutoPlayer::Update() {
@@ -37,8 +37,7 @@ void AutoPlayer::Update() {
   if (engine().time().time() - _levelStart >= kTimeoutSeconds) {
     EndLevel("timeout");
     if (_played < levelsToPlay)
-      Tallowmere::UI::Loading::LoadingManager::Instance().Load(
-          Constants::SceneKeys::MainSceneName);
+      Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
     return;
   }
   if (usePolicy) Decide(*controller);

@@ -18,10 +18,10 @@ class AutoPlayer : public engine::Component {
   static constexpr double kTimeoutSeconds = 120;
 
   int levelsToPlay = 1;
-  bool usePolicy = true;        // false: scripted taps drive the horse
-  std::FILE* out = stdout;      // where the lines go
-  double tapSpacing = 1.6;      // seconds between the bot's rhythm taps, at the least
-  float rescueHeight = 1.6f;    // a horse falling on its back below this gets a tap
+  bool usePolicy = true;      // false: scripted taps drive the horse
+  std::FILE* out = stdout;    // where the lines go
+  double tapSpacing = 1.6;    // seconds between the bot's rhythm taps, at the least
+  float rescueHeight = 1.6f;  // a horse falling on its back below this gets a tap
 
   int levelsPlayed() const { return _played; }
   const std::vector<std::string>& lines() const { return _lines; }

@@ -62,8 +62,8 @@ LevelHud& BuildLevelHud(engine::Engine& e, MainGameWindowsController& windows) {
   coins.raycastTarget = false;
   view.coinLabel = &coins;
 
-  Text& result = CreateText(hud, "Result", "", {0.5f, 0.4f}, {0, 0}, {1000, 200}, 120,
-                            engine::Color::White());
+  Text& result =
+      CreateText(hud, "Result", "", {0.5f, 0.4f}, {0, 0}, {1000, 200}, 120, engine::Color::White());
   result.bold = true;
   result.shadow = true;
   result.raycastTarget = false;

@@ -20,8 +20,8 @@
 
 namespace Game::MainGame {
 
-using Managers::DataSystem::DataManager;
 using Managers::ManagersContainer;
+using Managers::DataSystem::DataManager;
 
 void MainGameController::Start() {
   _isGameStart = false;
@@ -53,12 +53,13 @@ bool MainGameController::BuildLevel() {
       CreateNewHorseModel(map->GetPlayerStartPoint()->transform().position());
       if (!_horseModel) return false;
       if (level->GetLevelData().isImmortal) EnableImmortality();
-      if (auto* windows = mainGameWindowsController.Get()) windows->Init(*level, mainGameProgress.Get());
+      if (auto* windows = mainGameWindowsController.Get())
+        windows->Init(*level, mainGameProgress.Get());
       return true;
     }
     if (!levels || !level) break;
-    engine::Log::Error(fmt::format("[MainGameController] Level {} is skipped",
-                                   levels->State.CurrentLevel + 1));
+    engine::Log::Error(
+        fmt::format("[MainGameController] Level {} is skipped", levels->State.CurrentLevel + 1));
     levels->AddLevel();
   }
   engine::Log::Error("[MainGameController] No level can be built");
@@ -131,7 +132,8 @@ void MainGameController::RespawnHorse() {
 void MainGameController::OnEquipSkin() {
   Unsubscribe();
   if (auto* map = _mapModel.Get())
-    if (auto* start = map->GetPlayerStartPoint()) CreateNewHorseModel(start->transform().position());
+    if (auto* start = map->GetPlayerStartPoint())
+      CreateNewHorseModel(start->transform().position());
   Subscribe();
 }
 

@@ -27,10 +27,10 @@ void MainGamePlayerControl::Subscribe() {
   if (auto* horse = _horseModel.Get()) {
     if (auto* body = horse->GetHorseBodyController()) {
       _subscribedBody = body;
-      _topSub = body->TouchTopEvent.Subscribe(
-          *this, [this](Horse::ColliderType t) { OnTouchedTop(t); });
-      _botSub = body->TouchBotEvent.Subscribe(
-          *this, [this](Horse::ColliderType t) { OnTouchedBot(t); });
+      _topSub =
+          body->TouchTopEvent.Subscribe(*this, [this](Horse::ColliderType t) { OnTouchedTop(t); });
+      _botSub =
+          body->TouchBotEvent.Subscribe(*this, [this](Horse::ColliderType t) { OnTouchedBot(t); });
     }
   }
 }
@@ -50,8 +50,12 @@ void MainGamePlayerControl::Update() {
   if (_jumpDelayTimer > 0) _jumpDelayTimer -= engine().time().deltaTime();
 }
 
-void MainGamePlayerControl::ResetJumpCounter() { _remainingJumps = _mainGameData.maxJumpCount; }
-void MainGamePlayerControl::ResetJumpDelay() { _jumpDelayTimer = _mainGameData.delayBetweenJumpsSec; }
+void MainGamePlayerControl::ResetJumpCounter() {
+  _remainingJumps = _mainGameData.maxJumpCount;
+}
+void MainGamePlayerControl::ResetJumpDelay() {
+  _jumpDelayTimer = _mainGameData.delayBetweenJumpsSec;
+}
 
 void MainGamePlayerControl::OnJumpInput() {
   auto* horse = _horseModel.Get();

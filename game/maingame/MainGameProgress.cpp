@@ -36,7 +36,8 @@ void MainGameProgress::FixedUpdate() {
   const double finishZ = finish->transform().position().z;
   if (std::abs(finishZ - startZ) < 1e-9 && !_reportedFlatTrack) {
     _reportedFlatTrack = true;
-    engine::Log::Error("[MainGameProgress] The finish stands at the start's z: no progress to measure");
+    engine::Log::Error(
+        "[MainGameProgress] The finish stands at the start's z: no progress to measure");
   }
   const double progress = Progress(startZ, finishZ, target->transform().position().z);
   ProgressChangedEvent.Raise(static_cast<float>(progress));

@@ -52,7 +52,8 @@ void MainGameWindowsController::Subscribe() {
 void MainGameWindowsController::Unsubscribe() {
   // The level's end is still shown after the controller lets go of the horse, so only the
   // progress is released here; the hub's events are released on destruction.
-  if (auto* progress = _progressSource.Get()) progress->ProgressChangedEvent.Unsubscribe(_progressSub);
+  if (auto* progress = _progressSource.Get())
+    progress->ProgressChangedEvent.Unsubscribe(_progressSub);
   _progressSub = 0;
 }
 

@@ -17,8 +17,8 @@
 
 namespace Game::MainGame {
 
-using Managers::DataSystem::DataManager;
 using Managers::ManagersContainer;
+using Managers::DataSystem::DataManager;
 
 void MainGameWorldController::Init() {
   Subscribe();
@@ -64,8 +64,8 @@ MainMapSystem::MainMapModel* MainGameWorldController::CreateNewMap(
   const std::string& name = levelInformation.GetLevelData().modelTemplate.name;
   auto& templates = engine().templates();
   if (!templates.Has(name)) {
-    engine::Log::Error(fmt::format("[MainGameWorldController] Level map template '{}' is unknown",
-                                   name));
+    engine::Log::Error(
+        fmt::format("[MainGameWorldController] Level map template '{}' is unknown", name));
     return nullptr;
   }
   auto* parent = mapParent.Get();
@@ -141,8 +141,8 @@ Horse::HorseModel* MainGameWorldController::CreateNewHorse(const glm::vec3& posi
       name, spawn, rotation, parent ? &parent->transform() : nullptr);
   auto* horse = copy ? copy->GetComponent<Horse::HorseModel>() : nullptr;
   if (!horse) {
-    engine::Log::Error(fmt::format("[MainGameWorldController] Horse template '{}' made no horse",
-                                   name));
+    engine::Log::Error(
+        fmt::format("[MainGameWorldController] Horse template '{}' made no horse", name));
     return nullptr;
   }
   horse->Init(GetHorseModelData());

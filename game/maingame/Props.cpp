@@ -33,19 +33,19 @@ struct Look {
   render::MaterialPtr gold, white, stone, wood, banner;
 
   Look() {
-    coin = Meshes::Combine({{Meshes::Cylinder(0.35f, 0.1f, 14),
-                             glm::rotate(glm::mat4(1), glm::radians(90.0f), {1, 0, 0}),
-                             Hex(0xFFC83D)}});
-    key = Meshes::Combine({{Meshes::Box({0.12f, 0.5f, 0.08f}), At({0, 0, 0}), Hex(0x48D1FF)},
-                           {Meshes::Cylinder(0.18f, 0.08f, 10),
-                            glm::rotate(At({0, 0.33f, 0}), glm::radians(90.0f), {1, 0, 0}),
-                            Hex(0x48D1FF)},
-                           {Meshes::Box({0.22f, 0.08f, 0.08f}), At({0.08f, -0.18f, 0}),
-                            Hex(0x48D1FF)}});
+    coin = Meshes::Combine(
+        {{Meshes::Cylinder(0.35f, 0.1f, 14),
+          glm::rotate(glm::mat4(1), glm::radians(90.0f), {1, 0, 0}), Hex(0xFFC83D)}});
+    key = Meshes::Combine(
+        {{Meshes::Box({0.12f, 0.5f, 0.08f}), At({0, 0, 0}), Hex(0x48D1FF)},
+         {Meshes::Cylinder(0.18f, 0.08f, 10),
+          glm::rotate(At({0, 0.33f, 0}), glm::radians(90.0f), {1, 0, 0}), Hex(0x48D1FF)},
+         {Meshes::Box({0.22f, 0.08f, 0.08f}), At({0.08f, -0.18f, 0}), Hex(0x48D1FF)}});
     const Color trunk = Hex(0x8B5A2B), leaves = Hex(0x4CAF50), leavesLight = Hex(0x7CC956);
-    tree = Meshes::Combine({{Meshes::Cylinder(0.18f, 1.4f, 6), At({0, 0.7f, 0}), trunk},
-                            {Meshes::Sphere(1.0f, 7, 5), At({0, 2.0f, 0}, {1, 0.9f, 1}), leavesLight},
-                            {Meshes::Sphere(0.7f, 7, 5), At({0.4f, 2.6f, 0.2f}), leaves}});
+    tree =
+        Meshes::Combine({{Meshes::Cylinder(0.18f, 1.4f, 6), At({0, 0.7f, 0}), trunk},
+                         {Meshes::Sphere(1.0f, 7, 5), At({0, 2.0f, 0}, {1, 0.9f, 1}), leavesLight},
+                         {Meshes::Sphere(0.7f, 7, 5), At({0.4f, 2.6f, 0.2f}), leaves}});
     tree->Flatten();
     pine = Meshes::Combine({{Meshes::Cylinder(0.16f, 1.1f, 6), At({0, 0.55f, 0}), trunk},
                             {Meshes::Cone(0.95f, 1.8f, 7), At({0, 1.6f, 0}), leaves},
@@ -56,14 +56,15 @@ struct Look {
     post = Meshes::Box({0.15f, 0.9f, 0.15f});
     rail = Meshes::Box({0.08f, 0.12f, 2.0f});
     const Color cactusGreen = Hex(0x3E9B4F);
-    cactus = Meshes::Combine({{Meshes::Capsule(0.3f, 2.4f, 8, 2), At({0, 1.2f, 0}), cactusGreen},
-                              {Meshes::Capsule(0.18f, 0.9f, 8, 2), At({0.45f, 1.4f, 0}), cactusGreen},
-                              {Meshes::Capsule(0.18f, 0.8f, 8, 2), At({-0.42f, 1.1f, 0}), cactusGreen}});
+    cactus =
+        Meshes::Combine({{Meshes::Capsule(0.3f, 2.4f, 8, 2), At({0, 1.2f, 0}), cactusGreen},
+                         {Meshes::Capsule(0.18f, 0.9f, 8, 2), At({0.45f, 1.4f, 0}), cactusGreen},
+                         {Meshes::Capsule(0.18f, 0.8f, 8, 2), At({-0.42f, 1.1f, 0}), cactusGreen}});
     bush = Meshes::Sphere(0.6f, 7, 4);
     bush->Flatten();
-    hay = Meshes::Combine({{Meshes::Cylinder(0.6f, 1.0f, 10),
-                            glm::rotate(glm::mat4(1), glm::radians(90.0f), {0, 0, 1}),
-                            Hex(0xE9C46A)}});
+    hay = Meshes::Combine(
+        {{Meshes::Cylinder(0.6f, 1.0f, 10),
+          glm::rotate(glm::mat4(1), glm::radians(90.0f), {0, 0, 1}), Hex(0xE9C46A)}});
     archPost = Meshes::Box({0.3f, 3.2f, 0.3f});
     archTop = Meshes::Box({7.0f, 0.8f, 0.2f});
     gold = render::Material::Lit(Color::White());

@@ -18,8 +18,8 @@ void UnstuckController::Init(MainGameController* mainGameController,
   _mainGameController = mainGameController;
   _playerController = playerController;
   _horseModelGetMoveController = horseModelGetMoveController;
-  _rigid = horseModelGetMoveController ? horseModelGetMoveController->GetMovePartRigidbody()
-                                       : nullptr;
+  _rigid =
+      horseModelGetMoveController ? horseModelGetMoveController->GetMovePartRigidbody() : nullptr;
   _unstuckTime = Managers::DataSystem::DataManager::Instance().GetHorseModelData().unstuckTimer;
   Unsubscribe();
   Subscribe();

@@ -5,7 +5,9 @@
 
 namespace Tallowmere::UI::Loading {
 
-void LoadingManager::Awake() { engine().DontDestroyOnLoad(gameObject()); }
+void LoadingManager::Awake() {
+  engine().DontDestroyOnLoad(gameObject());
+}
 
 void LoadingManager::Load(const std::string& sceneName) {
   engine().scenes().LoadScene(LoadSceneName);

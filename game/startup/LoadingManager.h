@@ -15,8 +15,8 @@ class LoadingManager : public Utilities::Singleton<LoadingManager> {
   static constexpr const char* LoadSceneName = "Load";
   static constexpr double kBackgroundLoadDelay = 0.2;  // real seconds after the loading scene
 
-  float firstLoadAppTime = 3;       // the installation's first start
-  float loadAppTime = 6;            // later starts of the program
+  float firstLoadAppTime = 3;        // the installation's first start
+  float loadAppTime = 6;             // later starts of the program
   float interstitialLoadTime = 2.5;  // scene changes within a run
 
   engine::Event<> LoadLevelEvent;   // the background load of the next scene starts

@@ -6,7 +6,9 @@
 
 using Tallowmere::UI::Loading::LoadingManager;
 
-void StartManager::Awake() { TLFirebaseAnalytics::InitGame(); }
+void StartManager::Awake() {
+  TLFirebaseAnalytics::InitGame();
+}
 
 void StartManager::Start() {
   if (needWait) {

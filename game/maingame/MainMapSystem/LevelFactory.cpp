@@ -68,7 +68,8 @@ MainMapModel* LevelFactory::GenerateLevel(MainGameWorldController& world) {
       parent ? e.templates().InstantiateUnder(mapName, parent->transform()) : nullptr;
   auto* map = copy ? copy->GetComponent<MainMapModel>() : nullptr;
   if (!map || !map->GetObstaclesParent() || !map->GetPlayerFinishPoint()) {
-    engine::Log::Error(fmt::format("[LevelFactory] Map template '{}' makes no usable map", mapName));
+    engine::Log::Error(
+        fmt::format("[LevelFactory] Map template '{}' makes no usable map", mapName));
     if (copy) e.DestroyImmediate(copy);
     return nullptr;
   }
@@ -79,8 +80,7 @@ MainMapModel* LevelFactory::GenerateLevel(MainGameWorldController& world) {
   Shuffle(pieces, random);
   glm::vec3 cursor = obstacles.position();
   for (const auto& piece : pieces) {
-    engine::GameObject* made =
-        e.templates().InstantiateUnder(piece.obstacleModel.name, obstacles);
+    engine::GameObject* made = e.templates().InstantiateUnder(piece.obstacleModel.name, obstacles);
     auto* model = made ? made->GetComponent<ObstacleModel>() : nullptr;
     if (!model) {
       engine::Log::Error(

@@ -97,7 +97,9 @@ class Reader {
   std::string path_;
 };
 
-json At(const json& j, const char* key) { return j.is_object() && j.contains(key) ? j[key] : json(); }
+json At(const json& j, const char* key) {
+  return j.is_object() && j.contains(key) ? j[key] : json();
+}
 
 bool Parse(engine::Engine& engine, Reader& r, const std::string& text, LevelMap& map) {
   json doc;
@@ -194,8 +196,8 @@ void Build(engine::GameObject& root, const LevelMap& map,
   field.AddComponent<engine::BoxCollider>().SetSize({200, 1, maxZ - minZ});
   auto& fieldLook = e.CreateObject("FieldLook", &field.transform());
   fieldLook.transform().SetLocalPosition({0, 0.49f, 0});
-  fieldLook.AddComponent<render::MeshRenderer>(render::Meshes::Plane(200, maxZ - minZ, 1),
-                                               grassMaterial)
+  fieldLook
+      .AddComponent<render::MeshRenderer>(render::Meshes::Plane(200, maxZ - minZ, 1), grassMaterial)
       .castShadows = false;
 
   auto& groundParent = e.CreateObject("Ground", &root.transform());
@@ -251,7 +253,8 @@ LevelMapReport RegisterLevelMaps(engine::Engine& engine, const std::string& dir,
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   if (ec) {
-    const std::string e = fmt::format("{}: cannot read the level folder ({})", displayDir, ec.message());
+    const std::string e =
+        fmt::format("{}: cannot read the level folder ({})", displayDir, ec.message());
     engine::Log::Error(e);
     report.errors.push_back(e);
     return report;

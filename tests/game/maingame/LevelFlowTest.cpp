@@ -5,20 +5,20 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/DataSystem/DataManager.h"
+#include "game/core/EventsContainer.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
-#include "game/core/EventsContainer.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
-#include "game/startup/LoadingManager.h"
 #include "game/maingame/MainGameWorldController.h"
-#include "game/maingame/UnstuckController.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
+#include "game/maingame/UnstuckController.h"
 #include "game/obstacles/IForbiddenPosition.h"
+#include "game/startup/LoadingManager.h"
 #include "tests/game/maingame/LevelFixture.h"
 
-using game_test::LevelRun;
 using Game::MainGame::MainGameController;
+using game_test::LevelRun;
 
 namespace {
 
@@ -100,16 +100,15 @@ TEST(LevelFlowTest, AHorseLyingStillIsRespawnedOnceAfterTheUnstuckTime) {
 }
 
 TEST(LevelFlowTest, EveryShippedLevelCanBeWonByTheBotWithinAFewAttempts) {
-  const int total = static_cast<int>(
-      [] {
-        LevelRun probe("flow-count");
-        probe.Start(1, false);
-        probe.Frames(1);
-        return Managers::DataSystem::DataManager::Instance()
-            .GetLevelsResources()
-            .GetAllLevelsInformation()
-            .size();
-      }());
+  const int total = static_cast<int>([] {
+    LevelRun probe("flow-count");
+    probe.Start(1, false);
+    probe.Frames(1);
+    return Managers::DataSystem::DataManager::Instance()
+        .GetLevelsResources()
+        .GetAllLevelsInformation()
+        .size();
+  }());
   ASSERT_GE(total, 8);
   LevelRun run("flow-all-levels");
   auto& bot = run.Start(total * 3);
@@ -163,7 +162,8 @@ TEST(LevelMapsTest, ErrorsNameTheFileAndTheFieldAndLeaveTheMapOut) {
     "name": "Map_Bad", "start": [0, 0, 0],
     "ground": [{"at": [0, 0, -5], "size": [4, 0.1, 10]}],
     "objects": [{"template": "Coin", "at": [0, 1, -2]}, {"template": "Windmil", "at": [0, 0, -4]}]
-  })", report);
+  })",
+                                                                  report);
   EXPECT_FALSE(ok);
   EXPECT_FALSE(e.templates().Has("Map_Bad"));
   auto has = [&](const std::string& text) {
@@ -186,10 +186,8 @@ TEST(LevelMapsTest, ALevelWhoseMapCannotBeBuiltIsSkippedForTheNext) {
   Managers::DataSystem::Data::LocationData location;
   location.levels.resize(2);
   location.levels[0].modelTemplate.name = "Map_Missing";
-  location.levels[1].modelTemplate.name = data.GetLevelsResources().GetAllLevelsInformation()
-                                              .front()
-                                              .GetLevelData()
-                                              .modelTemplate.name;
+  location.levels[1].modelTemplate.name =
+      data.GetLevelsResources().GetAllLevelsInformation().front().GetLevelData().modelTemplate.name;
   levels->locations.push_back(location);
   data.levelsResources = levels;
   engine::LogCapture log;

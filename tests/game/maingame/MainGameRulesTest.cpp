@@ -15,13 +15,13 @@ TEST(ProgressTest, MeasuredAlongZFromStartToFinish) {
     double start, finish, target, expected;
   };
   const Case cases[] = {
-      {0, -40, 0, 0},        // at the start
-      {0, -40, 5, 0},        // behind the start line
-      {0, -40, -0.02, 0},    // under 0.001 counts as nothing
-      {0, -40, -20, 0.5},    // half way, the track running towards -z
-      {0, -40, -44, 1.1},    // past the finish: not capped
-      {10, 30, 25, 0.75},    // a track running towards +z
-      {-5, -5, -9, 0},       // finish at the start: no division by zero
+      {0, -40, 0, 0},      // at the start
+      {0, -40, 5, 0},      // behind the start line
+      {0, -40, -0.02, 0},  // under 0.001 counts as nothing
+      {0, -40, -20, 0.5},  // half way, the track running towards -z
+      {0, -40, -44, 1.1},  // past the finish: not capped
+      {10, 30, 25, 0.75},  // a track running towards +z
+      {-5, -5, -9, 0},     // finish at the start: no division by zero
   };
   for (const auto& c : cases)
     EXPECT_NEAR(MainGameProgress::Progress(c.start, c.finish, c.target), c.expected, 1e-9)

@@ -88,8 +88,7 @@ struct BackCase {
   bool dies;
 };
 
-class BackLandingTest : public PlayerControlTest,
-                        public ::testing::WithParamInterface<BackCase> {};
+class BackLandingTest : public PlayerControlTest, public ::testing::WithParamInterface<BackCase> {};
 
 TEST_P(BackLandingTest, DeathOnlyOnTheGroundWhenAirborneAndMortal) {
   const BackCase c = GetParam();
