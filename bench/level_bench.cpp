@@ -175,6 +175,7 @@ class BulletClone {
         copy->setActivationState(rb->getActivationState());
         world_->addRigidBody(copy.get(), group, mask);
         copies[o] = copy.get();
+        if (!rb->isStaticObject()) pairs_.emplace_back(o, copy.get());
         bodies_.push_back(std::move(copy));
       } else {
         auto copy = std::make_unique<btCollisionObject>();
@@ -184,6 +185,7 @@ class BulletClone {
         copy->setFriction(o->getFriction());
         copy->setRestitution(o->getRestitution());
         world_->addCollisionObject(copy.get(), group, mask);
+        if (!o->isStaticObject()) pairs_.emplace_back(o, copy.get());
         objects_.push_back(std::move(copy));
       }
     }
@@ -192,6 +194,7 @@ class BulletClone {
       return it != copies.end() ? *btRigidBody::upcast(it->second)
                                 : btTypedConstraint::getFixedBody();
     };
+    constraintCount_ = source.getNumConstraints();
     for (int i = 0; i < source.getNumConstraints(); ++i) {
       btTypedConstraint* c = source.getConstraint(i);
       std::unique_ptr<btTypedConstraint> copy;
@@ -224,6 +227,62 @@ class BulletClone {
   }
   void Step() { world_->stepSimulation(0.02f, 0); }
 
+  // True while the source still holds exactly the objects and joints this clone was made of.
+  bool Mirrors(btDiscreteDynamicsWorld& source) const {
+    auto& objects = source.getCollisionObjectArray();
+    if (objects.size() != static_cast<int>(bodies_.size() + objects_.size()) ||
+        source.getNumConstraints() != constraintCount_)
+      return false;
+    size_t k = 0;
+    for (int i = 0; i < objects.size() && k < pairs_.size(); ++i)
+      if (objects[i] == pairs_[k].first) ++k;
+    return k == pairs_.size();
+  }
+
+  struct Pose {
+    btTransform transform, interpolation;
+    btVector3 linear, angular;
+    int activation;
+    btScalar sleepTimer;
+  };
+  // The moving objects' state, so that both worlds can step from the same moment.
+  std::vector<Pose> Snapshot() const {
+    std::vector<Pose> poses;
+    poses.reserve(pairs_.size());
+    for (auto [from, to] : pairs_) {
+      Pose p{from->getWorldTransform(),
+             from->getInterpolationWorldTransform(),
+             from->getInterpolationLinearVelocity(),
+             from->getInterpolationAngularVelocity(),
+             from->getActivationState(),
+             from->getDeactivationTime()};
+      if (const auto* rb = btRigidBody::upcast(from)) {
+        p.linear = rb->getLinearVelocity();
+        p.angular = rb->getAngularVelocity();
+      }
+      poses.push_back(p);
+    }
+    return poses;
+  }
+  void Apply(const std::vector<Pose>& poses) {
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      btCollisionObject* to = pairs_[i].second;
+      const Pose& p = poses[i];
+      to->setWorldTransform(p.transform);
+      to->setInterpolationWorldTransform(p.interpolation);
+      to->forceActivationState(p.activation);
+      to->setDeactivationTime(p.sleepTimer);
+      if (auto* rb = btRigidBody::upcast(to)) {
+        rb->setLinearVelocity(p.linear);
+        rb->setAngularVelocity(p.angular);
+        rb->setInterpolationLinearVelocity(p.linear);
+        rb->setInterpolationAngularVelocity(p.angular);
+        rb->clearForces();
+      }
+      world_->updateSingleAabb(to);
+    }
+  }
+
  private:
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
@@ -234,6 +293,24 @@ class BulletClone {
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+  std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> pairs_;
+  int constraintCount_ = 0;
+};
+
+// Times the fixed step alone: added last, its BeginFrame runs after every other subsystem's and
+// its FixedStep after the physics world's, so the span covers every component's FixedUpdate,
+// the physics step and the contact and trigger calls, and none of the per-frame work.
+class FixedStepTimer : public engine::Subsystem {
+ public:
+  void BeginFrame() override { start_ = std::chrono::steady_clock::now(); }
+  void FixedStep(float) override {
+    last = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_)
+               .count();
+  }
+  double last = 0;
+
+ private:
+  std::chrono::steady_clock::time_point start_;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -241,40 +318,55 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-// One fixed step of the heaviest level with every component (an engine frame of exactly one
-// physics step, the bot playing), against the same bodies and joints stepped in bare Bullet,
-// both from the same moment of the level, alternating which goes first.
+// One fixed step of the heaviest level with every component, the bot playing, against the same
+// bodies and joints in bare Bullet. Before each step the clone takes the moving objects' state
+// from the game's world, so both step from the same moment all through the level (the clone's
+// horse jumps, tumbles and lands as the game's does). The order alternates.
 void BM_HeaviestLevelStep_FullVsBullet(benchmark::State& state) {
   engine::Log::SetStderr(false);
   engine::Engine e(Config("step"));
-  StartLevel(e, kHeaviestLevel);
-  for (int i = 0; i < 120; ++i) e.Frame(0.02);  // the bot is jumping by now
-  BulletClone bullet(engine::PhysicsWorld::Of(e).bulletWorld());
-  std::vector<double> full, bare;
+  auto& bot = StartLevel(e, kHeaviestLevel);
+  bot.levelsToPlay = 1 << 20;  // keep playing (and replaying) the level for the whole run
+  auto& timer = e.AddSubsystem<FixedStepTimer>();
+  auto& world = engine::PhysicsWorld::Of(e).bulletWorld();
+  std::unique_ptr<BulletClone> bullet;
+  std::vector<double> step, frame, bare;
   int n = 0;
   auto time = [](auto&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
   };
+  auto& levels = *Managers::ManagersContainer::Instance().levelManager;
+  auto playing = [&] {
+    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+    return c && c->started();
+  };
   for (auto _ : state) {
-    if (n++ % 2 == 0) {
-      full.push_back(time([&] { e.Frame(0.02); }));
-      bare.push_back(time([&] { bullet.Step(); }));
-    } else {
-      bare.push_back(time([&] { bullet.Step(); }));
-      full.push_back(time([&] { e.Frame(0.02); }));
-    }
+    // After a victory or a defeat the level loads again: loading frames are not level steps.
+    levels.State.CurrentLevel = kHeaviestLevel;
+    while (!playing()) e.Frame(0.02);
+    if (!bullet || !bullet->Mirrors(world)) bullet = std::make_unique<BulletClone>(world);
+    const auto poses = bullet->Snapshot();
+    const bool gameFirst = n++ % 2 == 0;
+    if (gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
+    bullet->Apply(poses);
+    bare.push_back(time([&] { bullet->Step(); }));
+    if (!gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
+    step.push_back(timer.last);
   }
-  const double fm = Percentile(full, 0.5), bm = Percentile(bare, 0.5);
-  state.counters["level_step_us"] = fm;
-  state.counters["level_step_p99_us"] = Percentile(full, 0.99);
+  const double sm = Percentile(step, 0.5), bm = Percentile(bare, 0.5);
+  state.counters["level_step_us"] = sm;
+  state.counters["level_step_p99_us"] = Percentile(step, 0.99);
+  state.counters["level_frame_us"] = Percentile(frame, 0.5);
+  state.counters["level_frame_p99_us"] = Percentile(frame, 0.99);
   state.counters["level_raw_bullet_step_us"] = bm;
   state.counters["level_raw_bullet_p99_us"] = Percentile(bare, 0.99);
-  state.counters["level_step_ratio"] = fm / bm;
+  state.counters["level_step_ratio"] = sm / bm;
+  state.counters["level_frame_ratio"] = Percentile(frame, 0.5) / bm;
   engine::Log::SetInfoEnabled(true);
 }
-BENCHMARK(BM_HeaviestLevelStep_FullVsBullet)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeaviestLevelStep_FullVsBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

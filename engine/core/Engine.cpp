@@ -36,6 +36,7 @@ Engine::~Engine() {
   graveyard_.clear();
   componentGraveyard_.clear();
   subsystems_.clear();
+  subsystemTypes_.clear();
   if (config_.logToFile) Log::SetFile({});
   g_current = nullptr;
 }

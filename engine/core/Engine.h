@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -122,10 +123,14 @@ class Engine {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     subsystems_.push_back(std::move(owned));
+    subsystemTypes_.push_back(&typeid(T));
     return ref;
   }
+  // Looked up many times a frame: the exact type first (a pointer compare), then any subclass.
   template <class T>
   T* GetSubsystem() const {
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+      if (subsystemTypes_[i] == &typeid(T)) return static_cast<T*>(subsystems_[i].get());
     for (const auto& s : subsystems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
@@ -192,6 +197,7 @@ class Engine {
   SceneManager scenes_;
   Templates templates_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<const std::type_info*> subsystemTypes_;  // the exact type each was added as
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;  // enabled components on active objects, in enable order

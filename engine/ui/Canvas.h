@@ -27,7 +27,7 @@ class Selectable;
 
 // Where a widget sits in its parent. anchorMin == anchorMax pins a point; apart, the widget
 // stretches between them and sizeDelta is added to that span.
-class Rect : public Component {
+class Rect final : public Component {
  public:
   glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
@@ -52,7 +52,7 @@ class Rect : public Component {
 };
 
 // Alpha, interactivity and pointer blocking of a whole subtree (a window fades through it).
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;
   bool interactable = true;
@@ -60,7 +60,7 @@ class CanvasGroup : public Component {
 };
 
 // Keeps its object inside the screen's safe area (notches, rounded corners, home bars).
-class SafeArea : public Component {};
+class SafeArea final : public Component {};
 
 struct PointerEvent {
   glm::vec2 position{0};  // canvas units

@@ -8,6 +8,7 @@ void Configure(engine::Engine& engine) {
   auto& world = engine::PhysicsWorld::Of(engine);
   world.IgnoreLayerCollision(kHorseSensor, kHorse);
   world.IgnoreLayerCollision(kHorseSensor, kHorseSensor);
+  world.IgnoreLayerCollision(kHorse, kHorse);
 }
 
 }  // namespace Layers

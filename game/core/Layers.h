@@ -1,6 +1,9 @@
 #pragma once
 // Physics layers of the game. The horse's touch sensors only need to meet the world: keeping them
 // away from the horse's own bodies spares the physics a dozen always-overlapping pairs per step.
+// The rig's bodies do not meet each other either: the joint limits keep the limbs apart, and the
+// pairs between them (and their continuous-collision sweeps) were a quarter of a level's cost.
+// A second horse that must collide with the player's (a cart's horse) goes on another layer.
 namespace engine {
 class Engine;
 }
