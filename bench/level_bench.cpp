@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,12 @@
 #include "game/maingame/MainGameController.h"
 
 namespace {
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kHeaviestLevel = 7;  // the last farm level: the longest track, the most pieces
 
@@ -63,18 +70,23 @@ BENCHMARK(BM_HeaviestLevelHeadlessFrame)->Iterations(1200)->Unit(benchmark::kMic
 // Simulated seconds per real second over whole levels played by the bot (loading included).
 void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   engine::Log::SetStderr(false);
-  double simulated = 0, real = 0;
+  double simulated = 0, real = 0, cpu = 0;
   for (auto _ : state) {
     engine::Engine e(Config("whole"));
     auto& bot = StartLevel(e, kHeaviestLevel);
     const double t0 = e.time().time();
     const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = ThreadCpuSeconds();
     while (bot.levelsPlayed() < 1 && e.time().time() - t0 < 200) e.Frame(1.0 / 60);
     real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += ThreadCpuSeconds() - cpu0;
     simulated += e.time().time() - t0;
     engine::Log::SetInfoEnabled(true);
   }
   state.counters["realtime_factor"] = simulated / real;
+  // The same by the thread's processor time: what the level costs without the waits for the
+  // disk (each coin is saved at once) and other programs on the machine.
+  state.counters["cpu_time_factor"] = simulated / cpu;
 }
 BENCHMARK(BM_WholeLevelRealtimeFactor)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -26,11 +26,13 @@ inline void ConfigureWorld(btDiscreteDynamicsWorld& world) {
   world.setForceUpdateAllAabbs(false);
 }
 
-// Continuous collision for a body whose smallest half-size is innerRadius: a step that moves it
-// further than that sweeps a sphere just inside it, so it cannot pass through thin geometry.
+// Continuous collision for a body whose smallest half-size is innerRadius. A step shorter than
+// its own thickness (2r) always leaves it overlapping anything it crossed, even a wall of no
+// thickness, so the discrete test sees the contact; only longer steps sweep a sphere just inside
+// it. (Sweeping from r on doubled the cost of a tumbling horse for no contact gained.)
 inline void ConfigureCcd(btRigidBody& body, float innerRadius) {
   const float r = std::max(innerRadius, 0.005f);
-  body.setCcdMotionThreshold(r);
+  body.setCcdMotionThreshold(1.8f * r);
   body.setCcdSweptSphereRadius(r * 0.8f);
 }
 
