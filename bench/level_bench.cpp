@@ -12,14 +12,19 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
+#include "game/startup/Constants.h"
+#include "game/startup/LoadingManager.h"
 
 namespace {
 
@@ -38,22 +43,25 @@ engine::EngineConfig Config(const char* name) {
   return engine::EngineConfig{dir.string(), 1, false};
 }
 
-// Runs frames until the level scene is playing the given level with the bot.
+// Starts the game as a player does, makes the given level the saved one, loads the level scene
+// again through the loading scene, and hands the running level to the bot.
 Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, int level) {
   Game::RegisterContent(e);
+  e.scenes().LoadScene(0);
+  auto controller = [&e] {
+    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+    return c && c->started() ? c : nullptr;
+  };
+  // The managers appear with the first level scene, which has already picked its level.
+  while (!controller()) e.Frame(1.0 / 60);
+  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
+  Tallowmere::UI::Loading::LoadingManager::Instance().Load(
+      Constants::SceneKeys::MainSceneName);
+  while (e.FindObjectOfType<Game::MainGame::MainGameController>(true)) e.Frame(1.0 / 60);
+  while (!controller()) e.Frame(1.0 / 60);
   auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
   bot.out = nullptr;
   bot.levelsToPlay = 1;
-  e.scenes().LoadScene(0);
-  while (!Managers::ManagersContainer::IsAwake() ||
-         !Managers::ManagersContainer::Instance().levelManager)
-    e.Frame(1.0 / 60);
-  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
-  for (int i = 0; i < 60 * 10; ++i) {
-    e.Frame(1.0 / 60);
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    if (c && c->started()) break;
-  }
   return bot;
 }
 
@@ -78,12 +86,16 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu0 = ThreadCpuSeconds();
     while (bot.levelsPlayed() < 1 && e.time().time() - t0 < 200) e.Frame(1.0 / 60);
+    if (bot.lines().empty() || bot.lines()[0].rfind(
+                                   fmt::format("level {}:", kHeaviestLevel + 1), 0) != 0)
+      state.SkipWithError(("the bot did not play the heaviest level: " + (bot.lines().empty() ? std::string("nothing") : bot.lines()[0])).c_str());
     real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu += ThreadCpuSeconds() - cpu0;
     simulated += e.time().time() - t0;
     engine::Log::SetInfoEnabled(true);
   }
   state.counters["realtime_factor"] = simulated / real;
+  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   // The same by the thread's processor time: what the level costs without the waits for the
   // disk (each coin is saved at once) and other programs on the machine.
   state.counters["cpu_time_factor"] = simulated / cpu;
@@ -157,6 +169,8 @@ class BulletClone {
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity(source.getGravity());
+    engine::physics_settings::ConfigureBroadphase(broadphase_);  // as the game's world
+    world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo() = source.getSolverInfo();
     std::map<const btCollisionObject*, btCollisionObject*> copies;
     auto& objects = source.getCollisionObjectArray();
@@ -197,6 +211,7 @@ class BulletClone {
         copy->setFriction(o->getFriction());
         copy->setRestitution(o->getRestitution());
         world_->addCollisionObject(copy.get(), group, mask);
+        copy->forceActivationState(o->getActivationState());
         if (!o->isStaticObject()) pairs_.emplace_back(o, copy.get());
         objects_.push_back(std::move(copy));
       }

@@ -154,6 +154,7 @@ struct BulletScene {
 
   BulletScene() {
     engine::physics_settings::ConfigureWorld(world);
+    engine::physics_settings::ConfigureBroadphase(broadphase);
     for (int i = 0; i < kTrackBoxes; ++i) Add(tile, 0, TilePos(i));
     for (int i = 0; i < kObstacles; ++i) Add(obstacle, 2.0f, ObstaclePos(i));
     btRigidBody* previous = nullptr;

@@ -26,6 +26,10 @@ inline void ConfigureWorld(btDiscreteDynamicsWorld& world) {
   world.setForceUpdateAllAabbs(false);
 }
 
+// A ragdoll leaves its broadphase bounds almost every step: finding the new pairs once per step
+// for all moved bodies costs far less than testing each moved body against both trees at once.
+inline void ConfigureBroadphase(btDbvtBroadphase& broadphase) { broadphase.m_deferedcollide = true; }
+
 // Continuous collision for a body whose smallest half-size is innerRadius. A step shorter than
 // its own thickness (2r) always leaves it overlapping anything it crossed, even a wall of no
 // thickness, so the discrete test sees the contact; only longer steps sweep a sphere just inside

@@ -137,6 +137,7 @@ PhysicsWorld::PhysicsWorld()
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   physics_settings::ConfigureWorld(*world_);
+  physics_settings::ConfigureBroadphase(*static_cast<btDbvtBroadphase*>(broadphase_.get()));
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   for (auto& m : layerMasks_) m = kAllLayers;
 }
@@ -331,7 +332,7 @@ void PhysicsWorld::DropPairsOf(const Collider& c) {
 
 // ---- building -------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncPending() {
+void PhysicsWorld::SyncPending(bool beforeStep) {
   if (bodiesUnsorted_) {
     std::sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* x, const Rigidbody* y) {
       return x->depth_ != y->depth_ ? x->depth_ < y->depth_ : x->id_ < y->id_;
@@ -339,7 +340,7 @@ void PhysicsWorld::SyncPending() {
     bodiesUnsorted_ = false;
   }
   if (bodiesChanged_ || !dirtyColliders_.empty()) RebuildTopology();
-  SyncTransforms();
+  SyncTransforms(beforeStep);
   if (jointsDirty_) BuildJoints();
 }
 
@@ -566,7 +567,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& b) {
   b.inWorld_ = false;
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(bool beforeStep) {
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_) continue;
     const Transform& t = b->transform();
@@ -607,7 +608,9 @@ void PhysicsWorld::SyncTransforms() {
   }
   for (Collider* c : followers_) {
     PlaceColliderObject(*c);
-    world_->updateSingleAabb(c->object_.get());
+    // Followers never sleep, and a step begins by re-bounding every awake object: only a query
+    // between steps needs their bounds now.
+    if (!beforeStep) world_->updateSingleAabb(c->object_.get());
   }
   for (size_t i = 0; i < statics_.size(); ++i) {
     StaticWatch& w = statics_[i];
@@ -698,7 +701,7 @@ void PhysicsWorld::BuildJoints() {
 // ---- the step -------------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
-  SyncPending();
+  SyncPending(true);
   ApplyPending(dt);
   world_->stepSimulation(dt, 0);
   ++steps_;

@@ -99,7 +99,7 @@ class PhysicsWorld final : public Subsystem {
   void BodyChanged(Rigidbody& b);  // kinematic switch, mass, gravity: re-add with new flags
 
   // Brings Bullet up to date with the components and Transforms (before steps and queries).
-  void SyncPending();
+  void SyncPending(bool beforeStep = false);
   void RebuildTopology();
   void AttachCollider(Collider& c, Rigidbody* owner);
   void DetachCollider(Collider& c);
@@ -108,7 +108,7 @@ class PhysicsWorld final : public Subsystem {
   void AddBodyToWorld(Rigidbody& b);
   void RemoveBodyFromWorld(Rigidbody& b);
   void PlaceColliderObject(Collider& c);
-  void SyncTransforms();
+  void SyncTransforms(bool beforeStep);
   void BuildJoints();
   void RemoveConstraint(Joint& j);
   void DropPairsOf(const Collider& c);
