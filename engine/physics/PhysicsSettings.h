@@ -8,7 +8,9 @@
 namespace engine::physics_settings {
 
 inline constexpr float kGravityY = -9.81f;
-inline constexpr int kSolverIterations = 10;
+// Eight solver passes hold the horse's joints as firmly as ten did (its jumps land the same way)
+// for a fifth less solver time; phone engines default to fewer still.
+inline constexpr int kSolverIterations = 8;
 // Bullet's defaults (0.8 m/s, 1 rad/s) put slowly sliding bodies to sleep.
 inline constexpr float kLinearSleepThreshold = 0.1f;
 inline constexpr float kAngularSleepThreshold = 0.1f;
