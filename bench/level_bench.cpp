@@ -55,8 +55,7 @@ Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, int level) {
   // The managers appear with the first level scene, which has already picked its level.
   while (!controller()) e.Frame(1.0 / 60);
   Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
-  Tallowmere::UI::Loading::LoadingManager::Instance().Load(
-      Constants::SceneKeys::MainSceneName);
+  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
   while (e.FindObjectOfType<Game::MainGame::MainGameController>(true)) e.Frame(1.0 / 60);
   while (!controller()) e.Frame(1.0 / 60);
   auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
@@ -75,30 +74,47 @@ void BM_HeaviestLevelHeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestLevelHeadlessFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
-// Simulated seconds per real second over whole levels played by the bot (loading included).
+// Simulated seconds per real second of the heaviest level played by the bot until it wins (at
+// most five attempts; a lost attempt is a level played too). Only the level's own frames count:
+// from the start of play to the reload after the result, not the loading scene between attempts.
 void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   engine::Log::SetStderr(false);
   double simulated = 0, real = 0, cpu = 0;
+  int attempts = 0, victories = 0;
   for (auto _ : state) {
     engine::Engine e(Config("whole"));
     auto& bot = StartLevel(e, kHeaviestLevel);
-    const double t0 = e.time().time();
-    const auto start = std::chrono::steady_clock::now();
-    const double cpu0 = ThreadCpuSeconds();
-    while (bot.levelsPlayed() < 1 && e.time().time() - t0 < 200) e.Frame(1.0 / 60);
-    if (bot.lines().empty() || bot.lines()[0].rfind(
-                                   fmt::format("level {}:", kHeaviestLevel + 1), 0) != 0)
-      state.SkipWithError(("the bot did not play the heaviest level: " + (bot.lines().empty() ? std::string("nothing") : bot.lines()[0])).c_str());
-    real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu += ThreadCpuSeconds() - cpu0;
-    simulated += e.time().time() - t0;
+    bot.levelsToPlay = 5;
+    auto won = [&] {
+      return !bot.lines().empty() && bot.lines().back().find("victory") != std::string::npos;
+    };
+    while (!won() && bot.levelsPlayed() < bot.levelsToPlay) {
+      const bool playing = e.FindObjectOfType<Game::MainGame::MainGameController>() != nullptr;
+      const double t0 = e.time().time();
+      const auto start = std::chrono::steady_clock::now();
+      const double cpu0 = ThreadCpuSeconds();
+      e.Frame(1.0 / 60);
+      if (!playing) continue;
+      real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      cpu += ThreadCpuSeconds() - cpu0;
+      simulated += e.time().time() - t0;
+    }
+    attempts += bot.levelsPlayed();
+    const std::string expected = fmt::format("level {}:", kHeaviestLevel + 1);
+    for (const auto& line : bot.lines())
+      if (line.rfind(expected, 0) != 0)
+        state.SkipWithError(("another level was played: " + line).c_str());
+    victories += won() ? 1 : 0;
     engine::Log::SetInfoEnabled(true);
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["realtime_factor"] = simulated / real;
-  state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   // The same by the thread's processor time: what the level costs without the waits for the
-  // disk (each coin is saved at once) and other programs on the machine.
+  // disk (each coin is saved at once) and for other programs on the machine.
   state.counters["cpu_time_factor"] = simulated / cpu;
+  state.counters["simulated_s"] = simulated / runs;
+  state.counters["attempts"] = attempts / runs;
+  state.counters["victories"] = victories / runs;
 }
 BENCHMARK(BM_WholeLevelRealtimeFactor)->Iterations(3)->Unit(benchmark::kMillisecond);
 

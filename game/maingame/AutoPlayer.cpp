@@ -50,7 +50,11 @@ void AutoPlayer::BeginLevel(MainGameController& controller) {
   _jumps = 0;
   _ended = false;
   auto* levels = ManagersContainer::Instance().levelManager.Get();
-  _shownLevel = levels ? levels->State.CurrentLevel + 1 : 1;
+  const int shown = levels ? levels->State.CurrentLevel + 1 : 1;
+  _retries = _played > 0 && shown == _shownLevel ? _retries + 1 : 0;
+  _shownLevel = shown;
+  _spacing = tapSpacing;
+  if (_retries > 0) _spacing += engine().random().Range(0.0f, static_cast<float>(retryJitter));
   if (auto* control = controller.playerControl.Get())
     control->JumpEvent.Subscribe(*this, [this] { ++_jumps; });
   auto& hub = Managers::EventsContainer::Instance();
@@ -89,7 +93,7 @@ void AutoPlayer::Decide(MainGameController& controller) {
   const double now = engine().time().time();
   if (now - _levelStart < 1.0) return;  // a player looks before the first tap
   if (control->remainingJumps() <= 0 || control->jumpDelayTimer() > 0) return;
-  const bool landed = control->isGrounded() && now - _lastTap >= tapSpacing;
+  const bool landed = control->isGrounded() && now - _lastTap >= _spacing;
   // Coming down on its back: one more flip before it lands.
   bool rescue = false;
   auto* horse = controller.horseModel();

@@ -22,6 +22,9 @@ class AutoPlayer : public engine::Component {
   std::FILE* out = stdout;    // where the lines go
   double tapSpacing = 1.6;    // seconds between the bot's rhythm taps, at the least
   float rescueHeight = 1.6f;  // a horse falling on its back below this gets a tap
+  // A retry of a lost level changes the rhythm by up to this much (from the engine's seeded
+  // random), as a player would; without it every attempt would replay the same fall.
+  double retryJitter = 0.3;
 
   int levelsPlayed() const { return _played; }
   const std::vector<std::string>& lines() const { return _lines; }
@@ -41,6 +44,8 @@ class AutoPlayer : public engine::Component {
   engine::Handle<MainGameController> _controller;
   double _levelStart = 0;
   double _lastTap = -1e9;
+  double _spacing = 1.6;  // this attempt's rhythm
+  int _retries = 0;       // lost attempts at the current level
   int _jumps = 0;
   int _shownLevel = 1;
   int _played = 0;
