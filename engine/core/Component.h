@@ -2,9 +2,11 @@
 // Base of everything attached to a scene object. The engine calls the lifecycle steps in this
 // order: Awake (when the object is first active), OnEnable, Start (before the first Update or
 // FixedUpdate), then FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -87,6 +89,30 @@ class Component : public Object {
   bool inStartQueue_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   int liveIndex_ = -1;           // slot in the engine's list of updating components
+  std::uint8_t hooks_ = 0xff;    // per-frame steps its class overrides (all when unknown)
 };
+
+// Which of the per-frame steps a component class overrides, known from its static type when it
+// is added: the engine then never calls (nor touches) components whose step would do nothing.
+enum ComponentHook : std::uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
+
+namespace detail {
+// Name lookup from T finds Component's own step unless some class on the way declares it; a
+// declaration that is not public cannot be named here and counts as an override.
+#define HORSEGAME_OVERRIDES(T, step)                                     \
+  [] {                                                                   \
+    if constexpr (requires { &T::step; })                                \
+      return !std::is_same_v<decltype(&T::step), void (Component::*)()>; \
+    else                                                                 \
+      return true;                                                       \
+  }()
+template <class T>
+constexpr std::uint8_t HooksOf() {
+  return (HORSEGAME_OVERRIDES(T, FixedUpdate) ? kHookFixedUpdate : 0) |
+         (HORSEGAME_OVERRIDES(T, Update) ? kHookUpdate : 0) |
+         (HORSEGAME_OVERRIDES(T, LateUpdate) ? kHookLateUpdate : 0);
+}
+#undef HORSEGAME_OVERRIDES
+}  // namespace detail
 
 }  // namespace engine

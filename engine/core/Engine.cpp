@@ -152,6 +152,7 @@ void Engine::EnableComponent(Component& c) {
   c.onEnableCalled_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  liveHooks_.push_back(c.hooks_);
   if (!c.started_ && !c.inStartQueue_) {
     c.inStartQueue_ = true;
     startQueue_.emplace_back(&c);
@@ -164,6 +165,7 @@ void Engine::DisableComponent(Component& c) {
   c.onEnableCalled_ = false;
   if (c.liveIndex_ >= 0) {
     live_[c.liveIndex_] = nullptr;
+    liveHooks_[c.liveIndex_] = 0;
     ++liveHoles_;
     c.liveIndex_ = -1;
   }
@@ -244,10 +246,11 @@ void Engine::RunStarts() {
 }
 
 template <class F>
-void Engine::ForEachLive(F&& f, bool startedOnly) {
+void Engine::ForEachLive(F&& f, bool startedOnly, std::uint8_t hook) {
   ++iteratingLive_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (hook && !(liveHooks_[i] & hook)) continue;
     Component* c = live_[i];
     if (c && (c->started_ || !startedOnly)) f(*c);
   }
@@ -260,9 +263,11 @@ void Engine::CompactLive() {
   for (Component* c : live_) {
     if (!c) continue;
     c->liveIndex_ = static_cast<int>(out);
+    liveHooks_[out] = c->hooks_;
     live_[out++] = c;
   }
   live_.resize(out);
+  liveHooks_.resize(out);
   liveHoles_ = 0;
 }
 
@@ -381,19 +386,22 @@ void Engine::Frame(double realDelta) {
   for (int k = 0; k < steps; ++k) {
     time_.BeginFixedStep();
     RunStarts();
-    ForEachLive([this](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    ForEachLive([this](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); }, true,
+                kHookFixedUpdate);
     for (size_t i = 0; i < subsystems_.size(); ++i)
       subsystems_[i]->FixedStep(time_.fixedDeltaTime());
     time_.EndFixedStep();
     scheduler_.ResumeAfterFixedStep();
   }
   RunStarts();
-  ForEachLive([this](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  ForEachLive([this](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, true,
+              kHookUpdate);
   scheduler_.ResumeFrame();
   scheduler_.RunInvokes();
   for (size_t i = 0; i < subsystems_.size(); ++i)
     subsystems_[i]->FrameUpdate(time_.deltaTime(), time_.unscaledDeltaTime());
-  ForEachLive([this](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  ForEachLive([this](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }, true,
+              kHookLateUpdate);
 
   ProcessDestroys();
   scenes_.ApplyPending();

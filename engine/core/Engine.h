@@ -177,7 +177,7 @@ class Engine {
   void DestroyComponentNow(Component& c);
   void RunStarts();
   template <class F>
-  void ForEachLive(F&& f, bool startedOnly = true);
+  void ForEachLive(F&& f, bool startedOnly = true, std::uint8_t hook = 0);
   void CompactLive();
   void ProcessDestroys();
   void UnloadSceneObjects();
@@ -200,7 +200,8 @@ class Engine {
   std::vector<const std::type_info*> subsystemTypes_;  // the exact type each was added as
 
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> live_;  // enabled components on active objects, in enable order
+  std::vector<Component*> live_;         // enabled components on active objects, in enable order
+  std::vector<std::uint8_t> liveHooks_;  // each one's hooks_, read without touching it
   size_t liveHoles_ = 0;
   int iteratingLive_ = 0;
   std::vector<Handle<Component>> startQueue_;

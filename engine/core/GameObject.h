@@ -47,6 +47,7 @@ class GameObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    ref.hooks_ = detail::HooksOf<T>();
     Attach(std::move(owned));
     return ref;
   }

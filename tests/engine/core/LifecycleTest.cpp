@@ -198,3 +198,53 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndOthersStillRun) {
 }
 
 }  // namespace
+
+// The engine skips the per-frame steps a component's class leaves alone; every way of
+// overriding one must still be called.
+namespace hooks {
+struct Counts {
+  int fixed = 0, update = 0, late = 0;
+};
+class PrivateOverrides : public Component {
+ public:
+  Counts* counts = nullptr;
+
+ private:
+  void FixedUpdate() override { ++counts->fixed; }
+  void Update() override { ++counts->update; }
+  void LateUpdate() override { ++counts->late; }
+};
+class ProtectedUpdate : public Component {
+ public:
+  Counts* counts = nullptr;
+
+ protected:
+  void Update() override { ++counts->update; }
+};
+class InheritsUpdate : public ProtectedUpdate {};  // the override sits in a base
+class Plain : public Component {};
+}  // namespace hooks
+
+TEST(ComponentHooksTest, OverridesAreCalledWhateverTheirAccessOrWhereTheyAreDeclared) {
+  TestEngine e;
+  hooks::Counts priv, prot, inherited;
+  auto& o = e->CreateObject("o");
+  o.AddComponent<hooks::PrivateOverrides>().counts = &priv;
+  o.AddComponent<hooks::ProtectedUpdate>().counts = &prot;
+  o.AddComponent<hooks::InheritsUpdate>().counts = &inherited;
+  o.AddComponent<hooks::Plain>();
+  for (int i = 0; i < 3; ++i) e->Frame(0.02);
+  EXPECT_EQ(priv.fixed, 3);
+  EXPECT_EQ(priv.update, 3);
+  EXPECT_EQ(priv.late, 3);
+  EXPECT_EQ(prot.update, 3);
+  EXPECT_EQ(inherited.update, 3);
+}
+
+TEST(ComponentHooksTest, StepsAreKnownFromTheClass) {
+  using engine::detail::HooksOf;
+  EXPECT_EQ(HooksOf<hooks::Plain>(), 0);
+  EXPECT_EQ(HooksOf<hooks::InheritsUpdate>(), engine::kHookUpdate);
+  EXPECT_EQ(HooksOf<hooks::PrivateOverrides>(),
+            engine::kHookFixedUpdate | engine::kHookUpdate | engine::kHookLateUpdate);
+}
