@@ -112,17 +112,6 @@ class DemoFollowCamera : public engine::Component {
   }
 };
 
-engine::Color LabelColor(LandingType type) {
-  switch (type) {
-    case LandingType::Bot:
-      return {0.3f, 0.85f, 0.3f, 1};
-    case LandingType::Head:
-      return {0.95f, 0.35f, 0.25f, 1};
-    default:
-      return {0.95f, 0.75f, 0.2f, 1};
-  }
-}
-
 }  // namespace
 
 void BuildHorseDemo(engine::Engine& e) {
@@ -155,13 +144,7 @@ void BuildHorseDemo(engine::Engine& e) {
   GameObject& notify = e.CreateObject("LandingNotification");
   auto& notification = notify.AddComponent<LandingNotificationController>();
   notification.notifyPositionOffset = {0, 0.8f, 0};
-  const LandingType types[] = {LandingType::Bot, LandingType::Head, LandingType::Ass};
-  for (LandingType type : types) {
-    auto& item = CreateLandingLabel(e, notify.transform(), LabelColor(type));
-    if (type == LandingType::Bot) notification.excellent = &item;
-    if (type == LandingType::Head) notification.headshot = &item;
-    if (type == LandingType::Ass) notification.backside = &item;
-  }
+  CreateLandingLabels(e, notification);
   // Landing grades count for the daily quests through the manager container.
   GameObject& services = e.CreateObject("Services");
   Managers::ManagersContainer::Instance().dailyQuestsManager =

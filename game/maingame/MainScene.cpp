@@ -55,12 +55,7 @@ void BuildMainScene(engine::Engine& e) {
   GameObject& labels = e.CreateObject("LandingNotification");
   auto& notification = labels.AddComponent<Horse::LandingNotificationController>();
   notification.notifyPositionOffset = {0, 0.8f, 0};
-  notification.excellent =
-      &Horse::CreateLandingLabel(e, labels.transform(), {0.3f, 0.85f, 0.3f, 1});
-  notification.headshot =
-      &Horse::CreateLandingLabel(e, labels.transform(), {0.95f, 0.35f, 0.25f, 1});
-  notification.backside =
-      &Horse::CreateLandingLabel(e, labels.transform(), {0.95f, 0.75f, 0.2f, 1});
+  Horse::CreateLandingLabels(e, notification);
 
   GameObject& mapParent = e.CreateObject("Map");
   GameObject& horseParent = e.CreateObject("HorseParent");
