@@ -8,6 +8,7 @@ void Configure(engine::Engine& engine) {
   auto& world = engine::PhysicsWorld::Of(engine);
   world.IgnoreLayerCollision(kHorseSensor, kHorse);
   world.IgnoreLayerCollision(kHorseSensor, kHorseSensor);
+  for (int layer = 0; layer < 32; ++layer) world.IgnoreLayerCollision(kObstacleZone, layer);
 }
 
 }  // namespace Layers
