@@ -8,7 +8,9 @@ void Configure(engine::Engine& engine) {
   auto& world = engine::PhysicsWorld::Of(engine);
   world.IgnoreLayerCollision(kHorseSensor, kHorse);
   world.IgnoreLayerCollision(kHorseSensor, kHorseSensor);
-  for (int layer = 0; layer < 32; ++layer) world.IgnoreLayerCollision(kObstacleZone, layer);
+  // Zones keep one another, or queries could not see them either.
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != kObstacleZone) world.IgnoreLayerCollision(kObstacleZone, layer);
 }
 
 }  // namespace Layers

@@ -10,7 +10,7 @@ namespace Layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kHorse = 8;        // the rig's solid bodies
 inline constexpr int kHorseSensor = 9;  // the rig's trigger sensors
-// Volumes that only queries see (where a horse must not be spawned): they meet nothing.
+// Volumes that only queries see (where a horse must not be spawned): they meet nothing else.
 inline constexpr int kObstacleZone = 10;
 
 // Sets the game's collision matrix on the engine's physics world.
