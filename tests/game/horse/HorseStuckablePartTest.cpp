@@ -143,10 +143,11 @@ TEST(HorseStuckablePart, AHeldHorseIsHeldInTheAirAndFallsAfterTheTap) {
   c.torso.PositionStickTo(&c.a);
   c.w.Seconds(1.0);
   engine::Transform& body = *c.horse.BodyCenter();
-  EXPECT_GT(body.position().y, 9.0f) << "held by the joint against gravity";
+  const float held = body.position().y;
+  EXPECT_GT(held, 10.5f) << "held by the joint against gravity";
   c.horse.OnJumpInput();
   c.w.Seconds(0.5);
-  EXPECT_LT(body.position().y, 9.0f);
+  EXPECT_LT(body.position().y, held - 1.0f) << "falling freely";
 }
 
 }  // namespace
