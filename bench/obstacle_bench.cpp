@@ -21,6 +21,9 @@
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
+#include "game/maingame/MainMapSystem/MainMapModel.h"
+#include "game/startup/Constants.h"
+#include "game/startup/LoadingManager.h"
 
 namespace {
 
@@ -42,23 +45,28 @@ int LevelIndex(const std::string& map) {
   return -1;
 }
 
-// Runs frames until the level scene is playing the named level with the bot.
+// Runs frames until the level scene is playing the named level with the bot: the first level
+// starts, then the saved level is set and the level scene loaded again, as after a win.
 bool StartLevel(engine::Engine& e, const std::string& map) {
   Game::RegisterContent(e);
   auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
   bot.out = nullptr;
   bot.levelsToPlay = 1;
   e.scenes().LoadScene(0);
-  while (!Managers::ManagersContainer::IsAwake() ||
-         !Managers::ManagersContainer::Instance().levelManager)
-    e.Frame(1.0 / 60);
+  auto playing = [&](const std::string& name) {
+    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+    if (!c || !c->started() || !c->levelReady()) return false;
+    auto* model = e.FindObjectOfType<Game::MainGame::MainMapSystem::MainMapModel>();
+    return name.empty() || (model && model->gameObject().name().rfind(name, 0) == 0);
+  };
+  for (int i = 0; i < 60 * 20 && !playing(""); ++i) e.Frame(1.0 / 60);
   const int level = LevelIndex(map);
   if (level < 0) return false;
   Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
-  for (int i = 0; i < 60 * 10; ++i) {
+  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
+  for (int i = 0; i < 60 * 20; ++i) {
     e.Frame(1.0 / 60);
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    if (c && c->started()) return true;
+    if (playing(map)) return true;
   }
   return false;
 }
@@ -126,7 +134,10 @@ class BulletClone {
     return shapes_.back().get();
   }
 
-  explicit BulletClone(btDiscreteDynamicsWorld& source) {
+  // `filtered`: the broadphase skips pairs that can neither respond nor report (two static or
+  // kinematic solids), the standard filter of any Bullet game and the one our layer uses.
+  explicit BulletClone(btDiscreteDynamicsWorld& source, bool filtered = false) {
+    if (filtered) broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity(source.getGravity());
@@ -212,6 +223,22 @@ class BulletClone {
  private:
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+          !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+      const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+      const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+      auto dynamic = [](const btCollisionObject* o) {
+        return btRigidBody::upcast(o) && !o->isStaticOrKinematicObject();
+      };
+      auto trigger = [](const btCollisionObject* o) { return !o->hasContactResponse(); };
+      auto body = [](const btCollisionObject* o) { return btRigidBody::upcast(o) != nullptr; };
+      if (trigger(o0) || trigger(o1)) return body(o0) || body(o1);
+      return dynamic(o0) || dynamic(o1);
+    }
+  } filter_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
@@ -220,11 +247,6 @@ class BulletClone {
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
 };
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -241,8 +263,12 @@ void BM_HeaviestObstacleLevelStep_FullVsBullet(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 120; ++i) e.Frame(0.02);  // the bot is jumping by now
-  BulletClone bullet(engine::PhysicsWorld::Of(e).bulletWorld());
-  std::vector<double> full, bare;
+  auto& world = engine::PhysicsWorld::Of(e).bulletWorld();
+  state.counters["bullet_objects"] = world.getNumCollisionObjects();
+  state.counters["joints"] = world.getNumConstraints();
+  BulletClone bullet(world, true);
+  BulletClone plain(world);
+  std::vector<double> full, bare, unfiltered;
   int n = 0;
   auto time = [](auto&& f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -253,7 +279,9 @@ void BM_HeaviestObstacleLevelStep_FullVsBullet(benchmark::State& state) {
     if (n++ % 2 == 0) {
       full.push_back(time([&] { e.Frame(0.02); }));
       bare.push_back(time([&] { bullet.Step(); }));
+      unfiltered.push_back(time([&] { plain.Step(); }));
     } else {
+      unfiltered.push_back(time([&] { plain.Step(); }));
       bare.push_back(time([&] { bullet.Step(); }));
       full.push_back(time([&] { e.Frame(0.02); }));
     }
@@ -264,13 +292,16 @@ void BM_HeaviestObstacleLevelStep_FullVsBullet(benchmark::State& state) {
   state.counters["raw_bullet_step_us"] = bm;
   state.counters["raw_bullet_p99_us"] = Percentile(bare, 0.99);
   state.counters["step_ratio"] = fm / bm;
+  state.counters["unfiltered_bullet_step_us"] = Percentile(unfiltered, 0.5);
   state.counters["p99_ratio"] = Percentile(full, 0.99) / Percentile(bare, 0.99);
-  state.counters["bodies"] = engine::PhysicsWorld::Of(e).bulletWorld().getNumCollisionObjects();
-  state.counters["joints"] = engine::PhysicsWorld::Of(e).bulletWorld().getNumConstraints();
+  // Still on the level when the measuring ended (the bot has not finished it).
+  state.counters["level_still_playing"] =
+      Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel ==
+      LevelIndex(kHeaviestObstacleLevel);
   engine::Log::SetInfoEnabled(true);
 }
 BENCHMARK(BM_HeaviestObstacleLevelStep_FullVsBullet)
-    ->Iterations(1000)
+    ->Iterations(400)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
