@@ -22,6 +22,7 @@ class AutoPlayer : public engine::Component {
   std::FILE* out = stdout;    // where the lines go
   double tapSpacing = 1.6;    // seconds between the bot's rhythm taps, at the least
   float rescueHeight = 1.6f;  // a horse falling on its back below this gets a tap
+  double heldTapDelay = 0.8;  // a horse an obstacle holds this long gets a tap to free it
 
   int levelsPlayed() const { return _played; }
   const std::vector<std::string>& lines() const { return _lines; }
@@ -41,6 +42,7 @@ class AutoPlayer : public engine::Component {
   engine::Handle<MainGameController> _controller;
   double _levelStart = 0;
   double _lastTap = -1e9;
+  double _heldSince = -1;  // when an obstacle caught the horse; negative while free
   int _jumps = 0;
   int _shownLevel = 1;
   int _played = 0;

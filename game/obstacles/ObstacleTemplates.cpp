@@ -55,6 +55,16 @@ MeshPtr Flat(const std::vector<MeshPart>& parts) {
   return mesh;
 }
 
+// The windmill stands beside the track (its tower at +x); its long sails turn over the track in
+// the plane facing the camera, low enough to sweep through the horse's jumps, the side over the
+// track rising (a caught horse is lifted, never dragged into the ground).
+constexpr glm::vec3 kHubAt{1.8f, 4.5f, 1.0f};
+constexpr float kTowerHeight = 4.9f;
+constexpr float kTowerRadius = 0.7f;
+constexpr float kSailStart = 0.3f;   // from the hub
+constexpr float kSailLength = 4.0f;  // tips 0.2 m above the ground at their lowest
+constexpr int kSails = 4;
+
 // Meshes and the material shared by every copy, made once when the templates are registered.
 struct Look {
   render::MaterialPtr lit = render::Material::Lit(Color::White());
@@ -104,24 +114,29 @@ struct Look {
     const Color wall = Hex(0xF1E6D0), roof = Hex(0xC2452D), door = Hex(0x6B4220),
                 window = Hex(0x4A6A8A);
     millTower = Flat({
-        {Meshes::Cylinder(0.75f, 4.4f, 8), At({0, 2.2f, 0}), wall},
-        {Meshes::Cylinder(0.82f, 0.2f, 8), At({0, 4.45f, 0}), roof},
-        {Meshes::Cone(0.95f, 1.2f, 8), At({0, 5.15f, 0}), roof},
-        {Meshes::Box({0.6f, 1.1f, 0.08f}), At({0, 0.55f, 0.74f}), door},
-        {Meshes::Box({0.35f, 0.4f, 0.08f}), At({0, 2.6f, 0.73f}), window},
-        {Meshes::Box({0.3f, 0.3f, 0.08f}), At({-0.73f, 1.8f, 0}, {0, 90, 0}), window},
+        {Meshes::Cylinder(kTowerRadius, kTowerHeight, 8), At({0, kTowerHeight * 0.5f, 0}), wall},
+        {Meshes::Cylinder(kTowerRadius + 0.08f, 0.2f, 8), At({0, kTowerHeight + 0.05f, 0}), roof},
+        {Meshes::Cone(kTowerRadius + 0.2f, 1.3f, 8), At({0, kTowerHeight + 0.8f, 0}), roof},
+        {Meshes::Box({0.55f, 1.1f, 0.08f}), At({0, 0.55f, kTowerRadius - 0.01f}), door},
+        {Meshes::Box({0.35f, 0.4f, 0.08f}), At({0, 2.9f, kTowerRadius - 0.02f}), window},
+        {Meshes::Box({0.3f, 0.3f, 0.08f}), At({-kTowerRadius + 0.02f, 2.0f, 0}, {0, 90, 0}),
+         window},
     });
     millHub = Flat({
         {Meshes::Cylinder(0.22f, 0.3f, 8), At({0, 0, 0}, {90, 0, 0}), Hex(0x5A3A1E)},
         {Meshes::Cylinder(0.1f, 0.6f, 6), At({0, 0, -0.35f}, {90, 0, 0}), Hex(0x5A3A1E)},
     });
     const Color spar = Hex(0x7A4E2A), cloth = Hex(0xFAF4E4);
+    // A spar from the hub and a cloth on its trailing side, braced by three bars.
+    const float cloth0 = kSailStart + 0.45f, clothLength = kSailLength - 0.45f;
     millSail = Flat({
-        {Meshes::Box({0.12f, 3.1f, 0.1f}), At({0, 1.7f, 0}), spar},
-        {Meshes::Box({0.5f, 2.5f, 0.04f}), At({0.3f, 1.95f, 0.02f}), cloth},
-        {Meshes::Box({0.6f, 0.06f, 0.08f}), At({0.3f, 0.72f, 0}), spar},
-        {Meshes::Box({0.6f, 0.06f, 0.08f}), At({0.3f, 1.95f, 0}), spar},
-        {Meshes::Box({0.6f, 0.06f, 0.08f}), At({0.3f, 3.18f, 0}), spar},
+        {Meshes::Box({0.12f, kSailStart + kSailLength, 0.1f}),
+         At({0, (kSailStart + kSailLength) * 0.5f, 0}), spar},
+        {Meshes::Box({0.7f, clothLength, 0.04f}), At({0.4f, cloth0 + clothLength * 0.5f, 0.02f}),
+         cloth},
+        {Meshes::Box({0.85f, 0.06f, 0.08f}), At({0.33f, cloth0, 0}), spar},
+        {Meshes::Box({0.85f, 0.06f, 0.08f}), At({0.33f, cloth0 + clothLength * 0.5f, 0}), spar},
+        {Meshes::Box({0.85f, 0.06f, 0.08f}), At({0.33f, cloth0 + clothLength, 0}), spar},
     });
 
     const Color wood = Hex(0xA56A35), woodDark = Hex(0x734721), hay = Hex(0xE9C46A);
@@ -280,18 +295,13 @@ void BuildFarmSpike(GameObject& root, const Look& look) {
   BurstTrigger(root, {2.6f, 0.8f, 1.3f}, {0, 0.4f, 0}, dust, SoundType::Dirt);
 }
 
-// The windmill stands beside the track (its tower at +x); its sails turn over the track in the
-// plane facing the camera, the side over the track rising.
-constexpr glm::vec3 kHubAt{2.1f, 3.9f, 0.62f};
-constexpr int kSails = 4;
-
 void BuildWindmill(GameObject& root, const Look& look) {
   GameObject& tower = Child(root, "Tower", {kHubAt.x + 0.15f, 0, 0});
   Visual(tower, look.millTower, look.lit);
   auto& towerCollider = Solid<engine::CylinderCollider>(tower);
-  towerCollider.SetRadius(0.75f);
-  towerCollider.SetHeight(4.4f);
-  towerCollider.SetCenter({0, 2.2f, 0});
+  towerCollider.SetRadius(kTowerRadius);
+  towerCollider.SetHeight(kTowerHeight);
+  towerCollider.SetCenter({0, kTowerHeight * 0.5f, 0});
   auto& towerContact = tower.AddComponent<ObstacleCollisionCollider>();
   auto& thud = tower.AddComponent<PlayerCollisionSound>();
   thud.obstacleCollisionCollider = &towerContact;
@@ -302,7 +312,7 @@ void BuildWindmill(GameObject& root, const Look& look) {
   Visual(hub, look.millHub, look.lit);
   auto& rotor = hub.AddComponent<MillRotor>();
   rotor.axis = {0, 0, 1};
-  rotor.degreesPerSecond = 32;  // the track side rises
+  rotor.degreesPerSecond = -24;  // clockwise as the camera sees it: the track side rises
 
   auto& mill = root.AddComponent<MillController>();
   auto& vibration = root.AddComponent<ObstacleVibrationController>();
@@ -316,11 +326,12 @@ void BuildWindmill(GameObject& root, const Look& look) {
     auto& body = sail.AddComponent<engine::Rigidbody>();
     body.SetIsKinematic(true);
     Visual(sail, look.millSail, look.lit);
-    Box(sail, {0.7f, 3.0f, 0.2f}, {0.2f, 1.75f, 0});
+    Box(sail, {0.9f, kSailLength, 0.24f}, {0.3f, kSailStart + kSailLength * 0.5f, 0});
     mill.cartColliders.emplace_back(&sail.AddComponent<MillCollisionCollider>());
   }
-  mill.permitPosition = &Child(root, "PermitPosition", {0, 0.3f, -3.5f});
-  Zone(root, {9.0f, 8.6f, 1.6f}, {kHubAt.x, kHubAt.y, 0.3f}, mill);
+  mill.permitPosition = &Child(root, "PermitPosition", {0, 0.3f, -2.5f});
+  const float reach = kSailStart + kSailLength;
+  Zone(root, {2 * reach + 0.4f, 2 * reach + 0.4f, 1.8f}, {kHubAt.x, kHubAt.y, 0.6f}, mill);
 }
 
 // --- the horse cart ---

@@ -33,7 +33,7 @@ struct MillDrop {
   explicit MillDrop(const char* name) : w(name) {
     w.Floor();
     mill = w.Place("Windmill").GetComponent<MillController>();
-    horse = &w.RagdollHorse({0.6f, 3.3f, 0.62f});
+    horse = &w.RagdollHorse({0.6f, 3.3f, 1.0f});
   }
 };
 
@@ -100,7 +100,7 @@ TEST(Windmill, AHorseDestroyedWhileHeldRearmsTheMillAndLeavesNoReference) {
   d.w.Seconds(2.1);
   EXPECT_TRUE(d.mill->isArmed());
   // A new horse in the same place is caught again.
-  d.horse = &d.w.RagdollHorse({0.6f, 3.3f, 0.62f});
+  d.horse = &d.w.RagdollHorse({0.6f, 3.3f, 1.0f});
   EXPECT_TRUE(d.w.StepUntil([&] { return d.mill->isStuck(); }, 3.0));
 }
 
