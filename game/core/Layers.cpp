@@ -11,6 +11,8 @@ void Configure(engine::Engine& engine) {
   // Zones keep one another, or queries could not see them either.
   for (int layer = 0; layer < 32; ++layer)
     if (layer != kObstacleZone) world.IgnoreLayerCollision(kObstacleZone, layer);
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != kHorse && layer != kHorseSensor) world.IgnoreLayerCollision(kHorseDetector, layer);
 }
 
 }  // namespace Layers

@@ -477,6 +477,7 @@ void BuildHorseCart(GameObject& root, const Look& look) {
   GameObject& horseRoot = Child(vehicle, "CartHorse", {0, 0, -2.35f});
   Horse::HorseModel* cartHorse = BuildCartHorse(horseRoot);
   GameObject& horseZone = Child(vehicle, "CartHorseZone", {0, 0, -2.35f});
+  horseZone.SetLayer(Layers::kHorseDetector);  // not the cart horse's own pieces inside it
   auto& zoneBox = horseZone.AddComponent<engine::BoxCollider>();
   zoneBox.SetSize({0.9f, 1.5f, 1.9f});
   zoneBox.SetCenter({0, 0.8f, 0});
