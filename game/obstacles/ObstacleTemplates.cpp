@@ -539,8 +539,16 @@ void BuildTractor(GameObject& root, const Look& look) {
     Visual(w, wheels[i].big ? look.tractorBigWheel : look.tractorSmallWheel, look.lit);
     wheelPaths.push_back(w.name());
   }
-  vehicle.AddComponent<engine::animation::Animator>(WheelsController(wheelPaths, 1.2f))
-      .SetTrigger("Move");  // the tractor's wheels idle along; they show it is running
+  // The wheels turn for the ride, hung on the tractor's two authored events.
+  auto& wheelsAnimator =
+      vehicle.AddComponent<engine::animation::Animator>(WheelsController(wheelPaths, 1.2f));
+  const engine::Handle<engine::animation::Animator> turning(&wheelsAnimator);
+  tractor.onPlayerTouchCart.Subscribe(wheelsAnimator, [turning] {
+    if (auto* a = turning.Get()) a->SetTrigger(HorseCartAnimationController::MoveTrigger);
+  });
+  tractor.onPlayerTouchCartFinish.Subscribe(wheelsAnimator, [turning] {
+    if (auto* a = turning.Get()) a->SetTrigger(HorseCartAnimationController::IdleTrigger);
+  });
 
   tractor.playerNotForbiddenPosition = &Child(vehicle, "RespawnPosition", {0, 0.3f, 5.4f});
   tractor.vibrationController = &vibration;

@@ -149,10 +149,14 @@ TEST(Tractor, RaisesItsEventsOnceAroundTheRideWithItsEngineSound) {
   v.Hit(*RigPiece(v.horse, "Head"));
   EXPECT_EQ(started, 1);
   EXPECT_EQ(SoundManager::Instance().SourceOf(t->moveSound)->volume(), 1);
+  auto* wheels = v.root.GetComponentInChildren<engine::animation::Animator>();
   v.w.Seconds(1.0);
   EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(wheels->IsInState("Move")) << "the wheels turn for the ride";
   v.w.Seconds(1.1);
   EXPECT_EQ(finished, 1);
+  v.w.Steps(2);
+  EXPECT_TRUE(wheels->IsInState("Idle"));
   EXPECT_FALSE(v.part.IsStuck());
   EXPECT_FLOAT_EQ(SoundManager::Instance().SourceOf(t->moveSound)->volume(), 0);
 }
