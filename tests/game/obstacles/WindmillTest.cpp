@@ -140,6 +140,23 @@ TEST(Windmill, ACatchWhoseHorseGoesInTheCatchLeavesTheMillFreeAndArmingAgain) {
   EXPECT_TRUE(mill->isArmed());
 }
 
+TEST(Windmill, AMillRemovedByItsOwnCatchLeavesAHorseThatATapStillFrees) {
+  ObstacleWorld w("mill-removed");
+  auto& root = w.Place("Windmill");
+  auto* mill = root.GetComponent<MillController>();
+  auto* sail = mill->cartColliders[0].Get();
+  Horse::HorseModel& horse = w.RagdollHorse({0, 10, 0});
+  w.Steps(1);
+  auto* torso = RigPiece(horse, "Torso");
+  auto* part = torso->GetComponent<Horse::HorseStuckablePart>();
+  part->StuckEvent.Subscribe([&] { w.e().DestroyImmediate(&root); });
+  EXPECT_NO_THROW(sail->TouchPlayerEvent.Raise(*sail->rigidbody(), Touch(*torso)));
+  EXPECT_NO_THROW(w.Seconds(0.5));
+  horse.OnJumpInput();
+  EXPECT_FALSE(part->IsStuck());
+  EXPECT_NO_THROW(w.Seconds(0.5));
+}
+
 struct SpotCase {
   const char* templ;
   glm::vec3 inside;  // a point of the obstacle a respawn must not use
