@@ -146,7 +146,7 @@ struct Look {
         {Meshes::Box({0.08f, 0.4f, 2.1f}), At({-0.71f, 1.06f, 0}), woodDark},
         {Meshes::Box({1.5f, 0.4f, 0.08f}), At({0, 1.06f, -1.01f}), woodDark},
         {Meshes::Box({1.5f, 0.4f, 0.08f}), At({0, 1.06f, 1.01f}), woodDark},
-        {Meshes::RoundedBox({1.2f, 0.5f, 1.6f}, 0.2f, 1), At({0, 1.15f, 0.05f}), hay},
+        {Meshes::RoundedBox({1.2f, 0.3f, 1.5f}, 0.12f, 1), At({0, 0.98f, 0.15f}), hay},
         // Shafts to the horse and the axle.
         {Meshes::Box({0.07f, 0.07f, 1.7f}), At({0.33f, 0.78f, -1.85f}), woodDark},
         {Meshes::Box({0.07f, 0.07f, 1.7f}), At({-0.33f, 0.78f, -1.85f}), woodDark},
@@ -463,7 +463,7 @@ void BuildHorseCart(GameObject& root, const Look& look) {
   auto& contact = vehicle.AddComponent<ObstacleCollisionCollider>();
   Visual(vehicle, look.cart, look.lit);
   GameObject& bed = Child(vehicle, "Bed");
-  Box(bed, {1.55f, 0.9f, 2.15f}, {0, 1.0f, 0});
+  Box(bed, {1.55f, 0.76f, 2.15f}, {0, 0.88f, 0});
   std::vector<std::string> wheelPaths;
   const glm::vec3 wheels[2] = {{0.82f, 0.45f, 0.2f}, {-0.82f, 0.45f, 0.2f}};
   for (int i = 0; i < 2; ++i) {
