@@ -21,6 +21,7 @@
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
 #include "game/horse/HorseTemplates.h"
+#include "game/maingame/MainMapSystem/MainMapModel.h"
 #include "game/obstacles/Carts.h"
 #include "game/obstacles/ObstacleColliders.h"
 #include "game/obstacles/Spikes.h"
@@ -563,14 +564,37 @@ void BuildTractor(GameObject& root, const Look& look) {
 
 }  // namespace
 
+// The stretch of track a piece takes in a generated track: entered at +z, left at -z (the track
+// runs towards -z), `behind` and `ahead` metres from its origin.
+void Stretch(GameObject& root, float behind, float ahead) {
+  auto& piece = root.AddComponent<Game::MainGame::MainMapSystem::ObstacleModel>();
+  piece.minDistance = {0, 0, behind};
+  piece.maxDistance = {0, 0, -ahead};
+}
+
 void RegisterObstacleTemplates(engine::Engine& engine) {
   auto look = std::make_shared<const Look>();
   auto& t = engine.templates();
-  t.Register("Cactus", [look](GameObject& root) { BuildCactus(root, *look); });
-  t.Register("FarmSpike", [look](GameObject& root) { BuildFarmSpike(root, *look); });
-  t.Register("Windmill", [look](GameObject& root) { BuildWindmill(root, *look); });
-  t.Register("HorseCart", [look](GameObject& root) { BuildHorseCart(root, *look); });
-  t.Register("Tractor", [look](GameObject& root) { BuildTractor(root, *look); });
+  t.Register("Cactus", [look](GameObject& root) {
+    BuildCactus(root, *look);
+    Stretch(root, 5, 5);
+  });
+  t.Register("FarmSpike", [look](GameObject& root) {
+    BuildFarmSpike(root, *look);
+    Stretch(root, 5, 5);
+  });
+  t.Register("Windmill", [look](GameObject& root) {
+    BuildWindmill(root, *look);
+    Stretch(root, 6, 6);
+  });
+  t.Register("HorseCart", [look](GameObject& root) {
+    BuildHorseCart(root, *look);
+    Stretch(root, 5, 10);  // the ride ends 6 m ahead, the cart horse beyond
+  });
+  t.Register("Tractor", [look](GameObject& root) {
+    BuildTractor(root, *look);
+    Stretch(root, 8, 12);
+  });
 }
 
 }  // namespace Obstacles
