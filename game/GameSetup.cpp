@@ -13,6 +13,7 @@
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
+#include "game/obstacles/ObstacleTemplates.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 #include "game/startup/StartManager.h"
@@ -84,6 +85,7 @@ void RegisterContent(engine::Engine& engine) {
   // Templates first: the level maps check the names they place.
   Game::MainGame::RegisterProps(engine);
   Horse::RegisterHorseTemplates(engine);
+  Obstacles::RegisterObstacleTemplates(engine);
   Game::MainGame::MainMapSystem::RegisterLevelMaps(engine,
                                                    engine.platform().assetsPath() + "/levels");
   // Build order: start-up, the loading scene, the level.

@@ -13,6 +13,10 @@ namespace Layers {
 inline constexpr int kDefault = 0;
 inline constexpr int kHorse = 8;        // the rig's solid bodies
 inline constexpr int kHorseSensor = 9;  // the rig's trigger sensors
+// Volumes that only queries see (where a horse must not be spawned): they meet nothing else.
+inline constexpr int kObstacleZone = 10;
+// Trigger volumes that look for the horse alone: they meet only the horse's layers.
+inline constexpr int kHorseDetector = 11;
 
 // Sets the game's collision matrix on the engine's physics world.
 void Configure(engine::Engine& engine);

@@ -8,6 +8,7 @@
 #include "game/core/DataSystem/Data/GameData.h"
 #include "game/horse/HorseColliders.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/HorseStuckablePart.h"
 #include "game/horse/Landing.h"
 #include "game/sound/SoundManager.h"
 
@@ -59,6 +60,8 @@ void HorsePart::Trampoline(float jumpMultiplier) {
 void HorseRigidModelController::Awake() {
   for (const auto& part : horseParts)
     if (auto* p = part.Get()) p->Init(moveController.Get());
+  for (const auto& part : horseStuckableParts)
+    if (auto* p = part.Get()) p->Init(moveController.Get(), stuckObject.Get());
   _rigidbodySaveData.clear();
   _rigidbodySaveData.reserve(rigidBodies.size());
   for (const auto& body : rigidBodies)

@@ -34,6 +34,7 @@ class HorsePlayerControlCollider;
 class HorseLandingColliders;
 class HorseViewEffect;
 class HorseRigidModelController;
+class HorseStuckablePart;
 class RespawnBlinkingRenderer;
 
 // One rig body's pose as the horse was created, to put it back before the first jump.
@@ -80,7 +81,8 @@ class HorseRigidModelController : public engine::Component {
   engine::Handle<HorseViewEffect> viewEffects;
   std::vector<engine::Handle<engine::Rigidbody>> rigidBodies;
   std::vector<engine::Handle<HorsePart>> horseParts;
-  engine::Handle<engine::GameObject> stuckObject;
+  std::vector<engine::Handle<HorseStuckablePart>> horseStuckableParts;
+  engine::Handle<engine::GameObject> stuckObject;  // where every catch adds its joint
 
   HorseMoveController* GetModeController() const { return moveController.Get(); }
   HorsePlayerControlCollider* GetControlColliders() const { return controlCollider.Get(); }

@@ -21,6 +21,7 @@
 #include "game/horse/HorseColliders.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/HorseStuckablePart.h"
 #include "game/horse/Landing.h"
 
 namespace Horse {
@@ -78,6 +79,7 @@ struct Builder {
   GameObject& rig;
   std::vector<engine::Handle<engine::Rigidbody>> bodies;
   std::vector<engine::Handle<HorsePart>> parts;
+  std::vector<engine::Handle<HorseStuckablePart>> stuckables;
   std::vector<engine::Handle<engine::render::MeshRenderer>> renderers;
   engine::render::MaterialPtr material = Material::Lit(engine::Color::White());
 
@@ -105,6 +107,7 @@ struct Builder {
     body.SetAngularDrag(0.3f);
     bodies.emplace_back(&body);
     parts.emplace_back(&o.AddComponent<HorsePart>());
+    stuckables.emplace_back(&o.AddComponent<HorseStuckablePart>());  // any piece can be caught
     return o;
   }
 
@@ -351,6 +354,7 @@ void BuildHorse(GameObject& root, const HorseSkinLook& look) {
   rigOwner.viewEffects = &view;
   rigOwner.rigidBodies = b.bodies;
   rigOwner.horseParts = b.parts;
+  rigOwner.horseStuckableParts = b.stuckables;
   rigOwner.stuckObject = &torso;
 
   auto& animator =

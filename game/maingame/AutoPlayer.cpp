@@ -9,6 +9,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/HorseStuckablePart.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
@@ -47,6 +48,7 @@ void AutoPlayer::BeginLevel(MainGameController& controller) {
   _controller = &controller;
   _levelStart = engine().time().time();
   _lastTap = -1e9;
+  _heldSince = -1;
   _jumps = 0;
   _ended = false;
   auto* levels = ManagersContainer::Instance().levelManager.Get();
@@ -92,6 +94,20 @@ void AutoPlayer::Decide(MainGameController& controller) {
   if (!control || !input || !controller.horseModel()) return;
   const double now = engine().time().time();
   if (now - _levelStart < 1.0) return;  // a player looks before the first tap
+  // Held by an obstacle (a windmill never lets go): tap free after a moment's ride, jumps or not.
+  bool held = false;
+  if (auto* rig = controller.horseModel()->_horseRigidModelController.Get())
+    for (const auto& part : rig->horseStuckableParts) held = held || (part && part->IsStuck());
+  if (!held) {
+    _heldSince = -1;
+  } else if (_heldSince < 0) {
+    _heldSince = now;
+  } else if (now - _heldSince >= heldTapDelay) {
+    _heldSince = -1;
+    _lastTap = now;
+    input->OnJump();
+    return;
+  }
   if (control->remainingJumps() <= 0 || control->jumpDelayTimer() > 0) return;
   const bool landed = control->isGrounded() && now - _lastTap >= _spacing;
   // Coming down on its back: one more flip before it lands.

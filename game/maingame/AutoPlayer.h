@@ -25,6 +25,7 @@ class AutoPlayer : public engine::Component {
   // A retry of a lost level changes the rhythm by up to this much (from the engine's seeded
   // random), as a player would; without it every attempt would replay the same fall.
   double retryJitter = 0.3;
+  double heldTapDelay = 0.8;  // a horse an obstacle holds this long gets a tap to free it
 
   int levelsPlayed() const { return _played; }
   const std::vector<std::string>& lines() const { return _lines; }
@@ -44,8 +45,9 @@ class AutoPlayer : public engine::Component {
   engine::Handle<MainGameController> _controller;
   double _levelStart = 0;
   double _lastTap = -1e9;
-  double _spacing = 1.6;  // this attempt's rhythm
-  int _retries = 0;       // lost attempts at the current level
+  double _spacing = 1.6;   // this attempt's rhythm
+  int _retries = 0;        // lost attempts at the current level
+  double _heldSince = -1;  // when an obstacle caught the horse; negative while free
   int _jumps = 0;
   int _shownLevel = 1;
   int _played = 0;

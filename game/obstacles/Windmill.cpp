@@ -1,0 +1,145 @@
+#include "game/obstacles/Windmill.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/obstacles/ObstacleColliders.h"
+#include "game/sound/SoundManager.h"
+
+namespace Obstacles {
+
+// --- MillCollisionCollider ---
+
+void MillCollisionCollider::OnEnable() {
+  if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
+}
+
+engine::Collider* MillCollisionCollider::collider() {
+  if (!_collider) _collider = GetComponent<engine::Collider>();
+  return _collider.Get();
+}
+
+void MillCollisionCollider::SetIsTrigger(bool arg) {
+  if (auto* c = collider()) c->SetIsTrigger(arg);
+}
+
+void MillCollisionCollider::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.collider || !collision.collider->gameObject().CompareTag(kPlayerTag)) return;
+  if (auto* body = _rigidbody.Get()) TouchPlayerEvent.Raise(*body, collision);
+}
+
+// --- MillRotor ---
+
+void MillRotor::FixedUpdate() {
+  const float step = degreesPerSecond * engine().time().fixedDeltaTime();
+  const glm::quat turn = glm::angleAxis(glm::radians(step), glm::normalize(axis));
+  transform().SetLocalRotation(transform().localRotation() * turn);
+}
+
+// --- StuckableRef ---
+
+StuckableRef StuckableRef::Of(engine::GameObject& piece) {
+  StuckableRef ref;
+  for (const auto& c : piece.components()) {
+    if (!c->IsAlive()) continue;
+    if (auto* s = dynamic_cast<IStuckable*>(c.get())) {
+      ref.owner = c.get();
+      ref.stuckable = s;
+      break;
+    }
+  }
+  return ref;
+}
+
+// --- MillController ---
+
+engine::Transform* MillController::GetNotForbiddenPosition() const {
+  auto* spot = permitPosition.Get();
+  return spot ? &spot->transform() : nullptr;
+}
+
+void MillController::Awake() {
+  Subscribe();
+}
+
+void MillController::Subscribe() {
+  SetPartsTrigger(false);
+  Unsubscribe();  // one subscription per part, however often the mill arms
+  for (const auto& part : cartColliders) {
+    auto* p = part.Get();
+    if (!p) continue;
+    const auto id = p->TouchPlayerEvent.Subscribe(
+        *this,
+        [this](engine::Rigidbody& body, const engine::Collision& c) { OnTouchPlayer(body, c); });
+    _touchSubs.emplace_back(p, id);
+  }
+  _armed = true;
+}
+
+void MillController::Unsubscribe() {
+  for (auto& [part, id] : _touchSubs)
+    if (auto* p = part.Get()) p->TouchPlayerEvent.Unsubscribe(id);
+  _touchSubs.clear();
+  _armed = false;
+}
+
+void MillController::SetPartsTrigger(bool trigger) {
+  for (const auto& part : cartColliders)
+    if (auto* p = part.Get()) p->SetIsTrigger(trigger);
+}
+
+void MillController::OnTouchPlayer(engine::Rigidbody& part, const engine::Collision& collision) {
+  if (!_armed || _isStuck) return;
+  if (!collision.collider || !collision.collider->IsAlive()) return;
+  StuckableRef piece = StuckableRef::Of(collision.collider->gameObject());
+  if (!piece) return;
+  // Disarm first: whatever the catch sets off, no second contact is taken.
+  Unsubscribe();
+  _stuckObject = piece;
+  _isStuck = true;
+  const engine::Handle<engine::Rigidbody> body(&part);
+  piece.stuckable->PositionStickTo(body.Get());
+  if (!IsAlive()) return;
+  if (IStuckable* held = _stuckObject.Get())
+    _unStuckSub = held->UnStuckEvent.Subscribe(*this, [this] { OnUnStuck(); });
+  else
+    return Release();  // the piece went in its own catch
+  SoundManager::Instance().PlayOneShot(stuckSound);
+  if (auto* v = vibrationController.Get()) v->StartVibration();
+  onStuck.Raise();
+}
+
+void MillController::OnUnStuck() {
+  Release();
+}
+
+void MillController::Release() {
+  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
+  _unStuckSub = 0;
+  _stuckObject.Reset();
+  _isStuck = false;
+  if (auto* v = vibrationController.Get()) v->StopVibration();
+  ResetTimer();
+  SetPartsTrigger(true);  // the horse falls through
+}
+
+void MillController::Update() {
+  if (_isStuck) {
+    // The held horse was destroyed (a respawn) without a word: let go of it and re-arm.
+    if (!_stuckObject) Release();
+    return;
+  }
+  if (_timerSec <= 0) return;
+  _timerSec -= engine().time().deltaTime();
+  if (_timerSec <= 0) Subscribe();
+}
+
+void MillController::OnDestroy() {
+  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
+  _stuckObject.Reset();
+  Unsubscribe();
+}
+
+}  // namespace Obstacles

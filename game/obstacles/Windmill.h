@@ -1,0 +1,98 @@
+#pragma once
+// The windmill: its turning sails catch the horse and carry it until the player taps; after a
+// release the sails are passable for a moment so the horse drops clear, then they catch again.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "game/obstacles/IForbiddenPosition.h"
+#include "game/obstacles/ObstacleContracts.h"
+#include "game/sound/SoundType.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+struct Collision;
+}  // namespace engine
+
+namespace Obstacles {
+
+class ObstacleVibrationController;
+
+// A catching part: its own kinematic body and collider.
+class MillCollisionCollider : public engine::Component {
+ public:
+  engine::Event<engine::Rigidbody&, const engine::Collision&> TouchPlayerEvent;
+
+  void SetIsTrigger(bool arg);
+  engine::Rigidbody* rigidbody() const { return _rigidbody.Get(); }
+
+  void OnEnable() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+ private:
+  engine::Collider* collider();
+  engine::Handle<engine::Rigidbody> _rigidbody;
+  engine::Handle<engine::Collider> _collider;
+};
+
+// Turns its object steadily about a local axis in the physics step; the kinematic sails under it
+// follow.
+class MillRotor : public engine::Component {
+ public:
+  glm::vec3 axis{1, 0, 0};
+  float degreesPerSecond = 40;
+  void FixedUpdate() override;
+};
+
+// A reference to a catchable horse piece that reads absent once the piece is gone.
+struct StuckableRef {
+  engine::Handle<engine::Component> owner;
+  IStuckable* stuckable = nullptr;
+  static StuckableRef Of(engine::GameObject& piece);
+  IStuckable* Get() const { return owner ? stuckable : nullptr; }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { *this = StuckableRef(); }
+};
+
+class MillController : public engine::Component, public IForbiddenPosition {
+ public:
+  engine::Handle<ObstacleVibrationController> vibrationController;
+  std::vector<engine::Handle<MillCollisionCollider>> cartColliders;
+  float stuckResetTimeSec = 2;
+  engine::Handle<engine::GameObject> permitPosition;
+  SoundType stuckSound = SoundType::MillScream;
+  engine::Event<> onStuck;
+
+  engine::Transform* GetNotForbiddenPosition() const override;
+  void ResetTimer() { _timerSec = stuckResetTimeSec; }
+
+  bool isStuck() const { return _isStuck; }
+  bool isArmed() const { return _armed; }
+  float timerSec() const { return _timerSec; }
+  IStuckable* stuckObject() const { return _stuckObject.Get(); }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Subscribe();  // arm
+  void Unsubscribe();
+  void OnTouchPlayer(engine::Rigidbody& part, const engine::Collision& collision);
+  void OnUnStuck();
+  void Release();
+  void SetPartsTrigger(bool trigger);
+
+  StuckableRef _stuckObject;
+  engine::SubscriptionId _unStuckSub = 0;
+  bool _isStuck = false;
+  bool _armed = false;
+  float _timerSec = 0;
+  std::vector<std::pair<engine::Handle<MillCollisionCollider>, engine::SubscriptionId>> _touchSubs;
+};
+
+}  // namespace Obstacles
