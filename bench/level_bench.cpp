@@ -6,19 +6,19 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include <fmt/format.h>
 
+#include "bench/BulletClone.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameSetup.h"
+#include "game/core/DataSystem/DataManager.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
@@ -34,7 +34,19 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-constexpr int kHeaviestLevel = 7;  // the last farm level: the longest track, the most pieces
+// The heaviest level: the most bodies and joints (a windmill, a horse cart with its own horse
+// rig, a tractor) on the longest farmyard track. The first farm's last level is measured too.
+constexpr const char* kHeaviestLevel = "Map_Farmyard_06";
+constexpr const char* kFarmLevel = "Map_Farm_04";
+
+// The catalogue index of a level by its map's name (-1 when there is none).
+int LevelIndex(const std::string& map) {
+  const auto all =
+      Managers::DataSystem::DataManager::Instance().GetLevelsResources().GetAllLevelsInformation();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].GetLevelData().modelTemplate.name == map) return static_cast<int>(i);
+  return -1;
+}
 
 engine::EngineConfig Config(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / "horsegame-bench" / name;
@@ -45,7 +57,8 @@ engine::EngineConfig Config(const char* name) {
 
 // Starts the game as a player does, makes the given level the saved one, loads the level scene
 // again through the loading scene, and hands the running level to the bot.
-Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, int level) {
+Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, const std::string& map,
+                                       int* levelOut = nullptr) {
   Game::RegisterContent(e);
   e.scenes().LoadScene(0);
   auto controller = [&e] {
@@ -54,6 +67,9 @@ Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, int level) {
   };
   // The managers appear with the first level scene, which has already picked its level.
   while (!controller()) e.Frame(1.0 / 60);
+  const int level = LevelIndex(map);
+  if (level < 0) throw std::runtime_error("no level " + map + " in the catalogue");
+  if (levelOut) *levelOut = level;
   Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
   Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
   while (e.FindObjectOfType<Game::MainGame::MainGameController>(true)) e.Frame(1.0 / 60);
@@ -83,7 +99,8 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   int attempts = 0, victories = 0;
   for (auto _ : state) {
     engine::Engine e(Config("whole"));
-    auto& bot = StartLevel(e, kHeaviestLevel);
+    int level = -1;
+    auto& bot = StartLevel(e, kHeaviestLevel, &level);
     bot.levelsToPlay = 5;
     auto won = [&] {
       return !bot.lines().empty() && bot.lines().back().find("victory") != std::string::npos;
@@ -100,7 +117,7 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
       simulated += e.time().time() - t0;
     }
     attempts += bot.levelsPlayed();
-    const std::string expected = fmt::format("level {}:", kHeaviestLevel + 1);
+    const std::string expected = fmt::format("level {}:", level + 1);
     for (const auto& line : bot.lines())
       if (line.rfind(expected, 0) != 0)
         state.SkipWithError(("another level was played: " + line).c_str());
@@ -117,228 +134,6 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   state.counters["victories"] = victories / runs;
 }
 BENCHMARK(BM_WholeLevelRealtimeFactor)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// The level's bodies, colliders and joints copied into a bare Bullet world: the same shapes
-// (copied), masses, poses, velocities, collision filters and joint frames, with none of our
-// layer (no callbacks, no trigger followers, no guards, no game components).
-class BulletClone {
- public:
-  // Shapes are copied: the level may destroy its own while the clone still steps.
-  btCollisionShape* CloneShape(const btCollisionShape* shape) {
-    std::unique_ptr<btCollisionShape> copy;
-    switch (shape->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE:
-        copy = std::make_unique<btBoxShape>(
-            static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
-        break;
-      case SPHERE_SHAPE_PROXYTYPE:
-        copy =
-            std::make_unique<btSphereShape>(static_cast<const btSphereShape*>(shape)->getRadius());
-        break;
-      case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto* c = static_cast<const btCapsuleShape*>(shape);
-        const int axis = c->getUpAxis();
-        if (axis == 0)
-          copy = std::make_unique<btCapsuleShapeX>(c->getRadius(), 2 * c->getHalfHeight());
-        else if (axis == 2)
-          copy = std::make_unique<btCapsuleShapeZ>(c->getRadius(), 2 * c->getHalfHeight());
-        else
-          copy = std::make_unique<btCapsuleShape>(c->getRadius(), 2 * c->getHalfHeight());
-        break;
-      }
-      case CYLINDER_SHAPE_PROXYTYPE: {
-        const auto* c = static_cast<const btCylinderShape*>(shape);
-        const btVector3 half = c->getHalfExtentsWithMargin();
-        if (c->getUpAxis() == 0)
-          copy = std::make_unique<btCylinderShapeX>(half);
-        else if (c->getUpAxis() == 2)
-          copy = std::make_unique<btCylinderShapeZ>(half);
-        else
-          copy = std::make_unique<btCylinderShape>(half);
-        break;
-      }
-      case CONVEX_HULL_SHAPE_PROXYTYPE: {
-        const auto* h = static_cast<const btConvexHullShape*>(shape);
-        copy = std::make_unique<btConvexHullShape>(
-            reinterpret_cast<const btScalar*>(h->getUnscaledPoints()), h->getNumPoints(),
-            sizeof(btVector3));
-        copy->setLocalScaling(h->getLocalScaling());
-        break;
-      }
-      case COMPOUND_SHAPE_PROXYTYPE: {
-        const auto* c = static_cast<const btCompoundShape*>(shape);
-        auto compound = std::make_unique<btCompoundShape>();
-        for (int i = 0; i < c->getNumChildShapes(); ++i)
-          compound->addChildShape(c->getChildTransform(i), CloneShape(c->getChildShape(i)));
-        copy = std::move(compound);
-        break;
-      }
-      default:
-        return const_cast<btCollisionShape*>(shape);  // static meshes: none in the levels
-    }
-    copy->setMargin(shape->getMargin());
-    shapes_.push_back(std::move(copy));
-    return shapes_.back().get();
-  }
-
-  explicit BulletClone(btDiscreteDynamicsWorld& source) {
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
-    world_->setGravity(source.getGravity());
-    engine::physics_settings::ConfigureBroadphase(broadphase_);  // as the game's world
-    world_->setForceUpdateAllAabbs(false);
-    world_->getSolverInfo() = source.getSolverInfo();
-    std::map<const btCollisionObject*, btCollisionObject*> copies;
-    auto& objects = source.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-      const btCollisionObject* o = objects[i];
-      const auto* proxy = o->getBroadphaseHandle();
-      const int group = proxy ? proxy->m_collisionFilterGroup : 1;
-      const int mask = proxy ? proxy->m_collisionFilterMask : -1;
-      if (const auto* rb = btRigidBody::upcast(o)) {
-        const btScalar mass = rb->getInvMass() > 0 ? 1 / rb->getInvMass() : 0;
-        const btVector3 inertia(
-            rb->getInvInertiaDiagLocal().x() > 0 ? 1 / rb->getInvInertiaDiagLocal().x() : 0,
-            rb->getInvInertiaDiagLocal().y() > 0 ? 1 / rb->getInvInertiaDiagLocal().y() : 0,
-            rb->getInvInertiaDiagLocal().z() > 0 ? 1 / rb->getInvInertiaDiagLocal().z() : 0);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr,
-                                                      CloneShape(rb->getCollisionShape()), inertia);
-        info.m_startWorldTransform = rb->getWorldTransform();
-        info.m_friction = rb->getFriction();
-        info.m_restitution = rb->getRestitution();
-        info.m_linearDamping = rb->getLinearDamping();
-        info.m_angularDamping = rb->getAngularDamping();
-        auto copy = std::make_unique<btRigidBody>(info);
-        copy->setCollisionFlags(rb->getCollisionFlags());
-        copy->setLinearVelocity(rb->getLinearVelocity());
-        copy->setAngularVelocity(rb->getAngularVelocity());
-        copy->setCcdMotionThreshold(rb->getCcdMotionThreshold());
-        copy->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
-        copy->setActivationState(rb->getActivationState());
-        world_->addRigidBody(copy.get(), group, mask);
-        copies[o] = copy.get();
-        if (!rb->isStaticObject()) pairs_.emplace_back(o, copy.get());
-        bodies_.push_back(std::move(copy));
-      } else {
-        auto copy = std::make_unique<btCollisionObject>();
-        copy->setCollisionShape(CloneShape(o->getCollisionShape()));
-        copy->setWorldTransform(o->getWorldTransform());
-        copy->setCollisionFlags(o->getCollisionFlags());
-        copy->setFriction(o->getFriction());
-        copy->setRestitution(o->getRestitution());
-        world_->addCollisionObject(copy.get(), group, mask);
-        copy->forceActivationState(o->getActivationState());
-        if (!o->isStaticObject()) pairs_.emplace_back(o, copy.get());
-        objects_.push_back(std::move(copy));
-      }
-    }
-    auto body = [&](const btRigidBody& b) -> btRigidBody& {
-      auto it = copies.find(&b);
-      return it != copies.end() ? *btRigidBody::upcast(it->second)
-                                : btTypedConstraint::getFixedBody();
-    };
-    constraintCount_ = source.getNumConstraints();
-    for (int i = 0; i < source.getNumConstraints(); ++i) {
-      btTypedConstraint* c = source.getConstraint(i);
-      std::unique_ptr<btTypedConstraint> copy;
-      if (auto* cone = dynamic_cast<btConeTwistConstraint*>(c)) {
-        auto made = std::make_unique<btConeTwistConstraint>(body(cone->getRigidBodyA()),
-                                                            body(cone->getRigidBodyB()),
-                                                            cone->getAFrame(), cone->getBFrame());
-        made->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan());
-        copy = std::move(made);
-      } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(c)) {
-        auto made = std::make_unique<btHingeConstraint>(body(hinge->getRigidBodyA()),
-                                                        body(hinge->getRigidBodyB()),
-                                                        hinge->getAFrame(), hinge->getBFrame());
-        made->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit());
-        copy = std::move(made);
-      } else if (auto* fixed = dynamic_cast<btGeneric6DofSpring2Constraint*>(c)) {
-        copy = std::make_unique<btFixedConstraint>(
-            body(fixed->getRigidBodyA()), body(fixed->getRigidBodyB()), fixed->getFrameOffsetA(),
-            fixed->getFrameOffsetB());
-      }
-      if (!copy) continue;
-      world_->addConstraint(copy.get(), true);
-      constraints_.push_back(std::move(copy));
-    }
-  }
-  ~BulletClone() {
-    for (auto& c : constraints_) world_->removeConstraint(c.get());
-    for (auto& b : bodies_) world_->removeRigidBody(b.get());
-    for (auto& o : objects_) world_->removeCollisionObject(o.get());
-  }
-  void Step() { world_->stepSimulation(0.02f, 0); }
-
-  // True while the source still holds exactly the objects and joints this clone was made of.
-  bool Mirrors(btDiscreteDynamicsWorld& source) const {
-    auto& objects = source.getCollisionObjectArray();
-    if (objects.size() != static_cast<int>(bodies_.size() + objects_.size()) ||
-        source.getNumConstraints() != constraintCount_)
-      return false;
-    size_t k = 0;
-    for (int i = 0; i < objects.size() && k < pairs_.size(); ++i)
-      if (objects[i] == pairs_[k].first) ++k;
-    return k == pairs_.size();
-  }
-
-  struct Pose {
-    btTransform transform, interpolation;
-    btVector3 linear, angular;
-    int activation;
-    btScalar sleepTimer;
-  };
-  // The moving objects' state, so that both worlds can step from the same moment.
-  std::vector<Pose> Snapshot() const {
-    std::vector<Pose> poses;
-    poses.reserve(pairs_.size());
-    for (auto [from, to] : pairs_) {
-      Pose p{from->getWorldTransform(),
-             from->getInterpolationWorldTransform(),
-             from->getInterpolationLinearVelocity(),
-             from->getInterpolationAngularVelocity(),
-             from->getActivationState(),
-             from->getDeactivationTime()};
-      if (const auto* rb = btRigidBody::upcast(from)) {
-        p.linear = rb->getLinearVelocity();
-        p.angular = rb->getAngularVelocity();
-      }
-      poses.push_back(p);
-    }
-    return poses;
-  }
-  void Apply(const std::vector<Pose>& poses) {
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-      btCollisionObject* to = pairs_[i].second;
-      const Pose& p = poses[i];
-      to->setWorldTransform(p.transform);
-      to->setInterpolationWorldTransform(p.interpolation);
-      to->forceActivationState(p.activation);
-      to->setDeactivationTime(p.sleepTimer);
-      if (auto* rb = btRigidBody::upcast(to)) {
-        rb->setLinearVelocity(p.linear);
-        rb->setAngularVelocity(p.angular);
-        rb->setInterpolationLinearVelocity(p.linear);
-        rb->setInterpolationAngularVelocity(p.angular);
-        rb->clearForces();
-      }
-      world_->updateSingleAabb(to);
-    }
-  }
-
- private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::vector<std::unique_ptr<btRigidBody>> bodies_;
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
-  std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
-  std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> pairs_;
-  int constraintCount_ = 0;
-};
 
 // Times the fixed step alone: added last, its BeginFrame runs after every other subsystem's and
 // its FixedStep after the physics world's, so the span covers every component's FixedUpdate,
@@ -365,14 +160,15 @@ double Percentile(std::vector<double> v, double p) {
 // bodies and joints in bare Bullet. Before each step the clone takes the moving objects' state
 // from the game's world, so both step from the same moment all through the level (the clone's
 // horse jumps, tumbles and lands as the game's does). The order alternates.
-void BM_HeaviestLevelStep_FullVsBullet(benchmark::State& state) {
+void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
   engine::Log::SetStderr(false);
   engine::Engine e(Config("step"));
-  auto& bot = StartLevel(e, kHeaviestLevel);
+  int level = -1;
+  auto& bot = StartLevel(e, map, &level);
   bot.levelsToPlay = 1 << 20;  // keep playing (and replaying) the level for the whole run
   auto& timer = e.AddSubsystem<FixedStepTimer>();
   auto& world = engine::PhysicsWorld::Of(e).bulletWorld();
-  std::unique_ptr<BulletClone> bullet;
+  std::unique_ptr<bench::BulletClone> bullet;
   std::vector<double> step, frame, bare;
   int n = 0;
   auto time = [](auto&& f) {
@@ -387,9 +183,9 @@ void BM_HeaviestLevelStep_FullVsBullet(benchmark::State& state) {
   };
   for (auto _ : state) {
     // After a victory or a defeat the level loads again: loading frames are not level steps.
-    levels.State.CurrentLevel = kHeaviestLevel;
+    levels.State.CurrentLevel = level;
     while (!playing()) e.Frame(0.02);
-    if (!bullet || !bullet->Mirrors(world)) bullet = std::make_unique<BulletClone>(world);
+    if (!bullet || !bullet->Mirrors(world)) bullet = std::make_unique<bench::BulletClone>(world);
     const auto poses = bullet->Snapshot();
     const bool gameFirst = n++ % 2 == 0;
     if (gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
@@ -407,9 +203,18 @@ void BM_HeaviestLevelStep_FullVsBullet(benchmark::State& state) {
   state.counters["level_raw_bullet_p99_us"] = Percentile(bare, 0.99);
   state.counters["level_step_ratio"] = sm / bm;
   state.counters["level_frame_ratio"] = Percentile(frame, 0.5) / bm;
+  state.counters["bullet_objects"] = world.getNumCollisionObjects();
+  state.counters["joints"] = world.getNumConstraints();
   engine::Log::SetInfoEnabled(true);
 }
+void BM_HeaviestLevelStep_FullVsBullet(benchmark::State& state) {
+  LevelStepFullVsBullet(state, kHeaviestLevel);
+}
 BENCHMARK(BM_HeaviestLevelStep_FullVsBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+void BM_FarmLevelStep_FullVsBullet(benchmark::State& state) {
+  LevelStepFullVsBullet(state, kFarmLevel);
+}
+BENCHMARK(BM_FarmLevelStep_FullVsBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,75 +1,18 @@
-// The heaviest obstacle level (the last farmyard: windmill, tractor, horse cart with its own horse,
-// cactus and spikes) as the bot plays it: one physics step of the whole game against the same
-// bodies, colliders and joints stepped in a bare Bullet world in the same run.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
+#pragma once
+// A level's bodies, colliders and joints copied into a bare Bullet world, set up as the game's
+// world is (PhysicsSettings.h, the same pair rule), for benchmarks to measure our layer against.
+// Snapshot/Apply let the copy step from the game's state each step, so that both worlds meet
+// the same contacts all through a level.
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "game/GameSetup.h"
-#include "game/core/DataSystem/DataManager.h"
-#include "game/core/ManagersContainer.h"
-#include "game/economy/LevelManager.h"
-#include "game/maingame/AutoPlayer.h"
-#include "game/maingame/MainGameController.h"
-#include "game/maingame/MainMapSystem/MainMapModel.h"
-#include "game/startup/Constants.h"
-#include "game/startup/LoadingManager.h"
+#include "engine/physics/PhysicsSettings.h"
 
-namespace {
-
-constexpr const char* kHeaviestObstacleLevel = "Map_Farmyard_06";
-
-engine::EngineConfig Config(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / "horsegame-obstacle-bench" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return engine::EngineConfig{dir.string(), 1, false};
-}
-
-// The catalogue index of a level by its map's name.
-int LevelIndex(const std::string& map) {
-  const auto all =
-      Managers::DataSystem::DataManager::Instance().GetLevelsResources().GetAllLevelsInformation();
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].GetLevelData().modelTemplate.name == map) return static_cast<int>(i);
-  return -1;
-}
-
-// Runs frames until the level scene is playing the named level with the bot: the first level
-// starts, then the saved level is set and the level scene loaded again, as after a win.
-bool StartLevel(engine::Engine& e, const std::string& map) {
-  Game::RegisterContent(e);
-  auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
-  bot.out = nullptr;
-  bot.levelsToPlay = 1;
-  e.scenes().LoadScene(0);
-  auto playing = [&](const std::string& name) {
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    if (!c || !c->started() || !c->levelReady()) return false;
-    auto* model = e.FindObjectOfType<Game::MainGame::MainMapSystem::MainMapModel>();
-    return name.empty() || (model && model->gameObject().name().rfind(name, 0) == 0);
-  };
-  for (int i = 0; i < 60 * 20 && !playing(""); ++i) e.Frame(1.0 / 60);
-  const int level = LevelIndex(map);
-  if (level < 0) return false;
-  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
-  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
-  for (int i = 0; i < 60 * 20; ++i) {
-    e.Frame(1.0 / 60);
-    if (playing(map)) return true;
-  }
-  return false;
-}
+namespace bench {
 
 // The level's bodies, colliders and joints copied into a bare Bullet world: the same shapes
 // (copied), masses, poses, velocities, collision filters and joint frames, with none of our
@@ -134,13 +77,13 @@ class BulletClone {
     return shapes_.back().get();
   }
 
-  // `filtered`: the broadphase skips pairs that can neither respond nor report (two static or
-  // kinematic solids), the standard filter of any Bullet game and the one our layer uses.
-  explicit BulletClone(btDiscreteDynamicsWorld& source, bool filtered = false) {
-    if (filtered) broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+  explicit BulletClone(btDiscreteDynamicsWorld& source) {
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->setGravity(source.getGravity());
+    engine::physics_settings::ConfigureBroadphase(broadphase_);  // as the game's world
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo() = source.getSolverInfo();
     std::map<const btCollisionObject*, btCollisionObject*> copies;
     auto& objects = source.getCollisionObjectArray();
@@ -171,6 +114,7 @@ class BulletClone {
         copy->setActivationState(rb->getActivationState());
         world_->addRigidBody(copy.get(), group, mask);
         copies[o] = copy.get();
+        if (!rb->isStaticObject()) pairs_.emplace_back(o, copy.get());
         bodies_.push_back(std::move(copy));
       } else {
         auto copy = std::make_unique<btCollisionObject>();
@@ -180,6 +124,8 @@ class BulletClone {
         copy->setFriction(o->getFriction());
         copy->setRestitution(o->getRestitution());
         world_->addCollisionObject(copy.get(), group, mask);
+        copy->forceActivationState(o->getActivationState());
+        if (!o->isStaticObject()) pairs_.emplace_back(o, copy.get());
         objects_.push_back(std::move(copy));
       }
     }
@@ -188,6 +134,7 @@ class BulletClone {
       return it != copies.end() ? *btRigidBody::upcast(it->second)
                                 : btTypedConstraint::getFixedBody();
     };
+    constraintCount_ = source.getNumConstraints();
     for (int i = 0; i < source.getNumConstraints(); ++i) {
       btTypedConstraint* c = source.getConstraint(i);
       std::unique_ptr<btTypedConstraint> copy;
@@ -220,9 +167,67 @@ class BulletClone {
   }
   void Step() { world_->stepSimulation(0.02f, 0); }
 
+  // True while the source still holds exactly the objects and joints this clone was made of.
+  bool Mirrors(btDiscreteDynamicsWorld& source) const {
+    auto& objects = source.getCollisionObjectArray();
+    if (objects.size() != static_cast<int>(bodies_.size() + objects_.size()) ||
+        source.getNumConstraints() != constraintCount_)
+      return false;
+    size_t k = 0;
+    for (int i = 0; i < objects.size() && k < pairs_.size(); ++i)
+      if (objects[i] == pairs_[k].first) ++k;
+    return k == pairs_.size();
+  }
+
+  struct Pose {
+    btTransform transform, interpolation;
+    btVector3 linear, angular;
+    int activation;
+    btScalar sleepTimer;
+  };
+  // The moving objects' state, so that both worlds can step from the same moment.
+  std::vector<Pose> Snapshot() const {
+    std::vector<Pose> poses;
+    poses.reserve(pairs_.size());
+    for (auto [from, to] : pairs_) {
+      Pose p{from->getWorldTransform(),
+             from->getInterpolationWorldTransform(),
+             from->getInterpolationLinearVelocity(),
+             from->getInterpolationAngularVelocity(),
+             from->getActivationState(),
+             from->getDeactivationTime()};
+      if (const auto* rb = btRigidBody::upcast(from)) {
+        p.linear = rb->getLinearVelocity();
+        p.angular = rb->getAngularVelocity();
+      }
+      poses.push_back(p);
+    }
+    return poses;
+  }
+  void Apply(const std::vector<Pose>& poses) {
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      btCollisionObject* to = pairs_[i].second;
+      const Pose& p = poses[i];
+      to->setWorldTransform(p.transform);
+      to->setInterpolationWorldTransform(p.interpolation);
+      to->forceActivationState(p.activation);
+      to->setDeactivationTime(p.sleepTimer);
+      if (auto* rb = btRigidBody::upcast(to)) {
+        rb->setLinearVelocity(p.linear);
+        rb->setAngularVelocity(p.angular);
+        rb->setInterpolationLinearVelocity(p.linear);
+        rb->setInterpolationAngularVelocity(p.angular);
+        rb->clearForces();
+      }
+      world_->updateSingleAabb(to);
+    }
+  }
+
  private:
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
+  // The rule the physics layer filters pairs by, without its bookkeeping: solid pairs need a
+  // dynamic body, trigger pairs a body on either side.
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
       if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -246,64 +251,8 @@ class BulletClone {
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+  std::vector<std::pair<const btCollisionObject*, btCollisionObject*>> pairs_;
+  int constraintCount_ = 0;
 };
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-// One engine frame of exactly one physics step with every component (the bot playing), against
-// the clone stepped alone, both from the same moment of the level, alternating which goes first.
-void BM_HeaviestObstacleLevelStep_FullVsBullet(benchmark::State& state) {
-  engine::Log::SetStderr(false);
-  engine::Engine e(Config("step"));
-  if (!StartLevel(e, kHeaviestObstacleLevel)) {
-    state.SkipWithError("the level did not start");
-    return;
-  }
-  for (int i = 0; i < 120; ++i) e.Frame(0.02);  // the bot is jumping by now
-  auto& world = engine::PhysicsWorld::Of(e).bulletWorld();
-  state.counters["bullet_objects"] = world.getNumCollisionObjects();
-  state.counters["joints"] = world.getNumConstraints();
-  BulletClone bullet(world, true);
-  BulletClone plain(world);
-  std::vector<double> full, bare, unfiltered;
-  int n = 0;
-  auto time = [](auto&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-  };
-  for (auto _ : state) {
-    if (n++ % 2 == 0) {
-      full.push_back(time([&] { e.Frame(0.02); }));
-      bare.push_back(time([&] { bullet.Step(); }));
-      unfiltered.push_back(time([&] { plain.Step(); }));
-    } else {
-      unfiltered.push_back(time([&] { plain.Step(); }));
-      bare.push_back(time([&] { bullet.Step(); }));
-      full.push_back(time([&] { e.Frame(0.02); }));
-    }
-  }
-  const double fm = Percentile(full, 0.5), bm = Percentile(bare, 0.5);
-  state.counters["step_us"] = fm;
-  state.counters["step_p99_us"] = Percentile(full, 0.99);
-  state.counters["raw_bullet_step_us"] = bm;
-  state.counters["raw_bullet_p99_us"] = Percentile(bare, 0.99);
-  state.counters["step_ratio"] = fm / bm;
-  state.counters["unfiltered_bullet_step_us"] = Percentile(unfiltered, 0.5);
-  state.counters["p99_ratio"] = Percentile(full, 0.99) / Percentile(bare, 0.99);
-  // Still on the level when the measuring ended (the bot has not finished it).
-  state.counters["level_still_playing"] =
-      Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel ==
-      LevelIndex(kHeaviestObstacleLevel);
-  engine::Log::SetInfoEnabled(true);
-}
-BENCHMARK(BM_HeaviestObstacleLevelStep_FullVsBullet)
-    ->Iterations(400)
-    ->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-BENCHMARK_MAIN();
+}  // namespace bench
