@@ -113,8 +113,8 @@ struct LeaveCase {
 class LeaveEarly : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(LeaveEarly, TheRideEndReleasesNothingThePlayerAlreadyFreed) {
+  int unstuck = 0;  // declared first: the horse's pieces still raise the event as they go
   Vehicle v("ride-leave", GetParam().templ);
-  int unstuck = 0;
   v.part.UnStuckEvent.Subscribe([&] { ++unstuck; });
   v.Hit(v.torso);
   ASSERT_TRUE(v.part.IsStuck());
