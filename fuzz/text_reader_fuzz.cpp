@@ -26,6 +26,7 @@ struct World {
 
   World() {
     fs::create_directories(assets + "/localization");
+    WriteBytes(assets + "/manifest.json", "{}\n");  // what marks an assets folder
     ::setenv("HORSEGAME_ASSETS", assets.c_str(), 1);
     ::setenv("HORSEGAME_LANGUAGE", "ru", 1);
     engine::Log::SetStderr(false);
