@@ -32,8 +32,6 @@ SAN_ENV = ASAN_OPTIONS=$(ASAN_OPTS) \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 # Mesa's drivers stay loaded to the end of sanitized tests, so the leak check can name what they
 # hold (tools/keep_libraries_loaded.cpp).
-# Slow under ASan and covered by the Release run: the pictured demos.
-ASAN_SKIP_TESTS ?= _screenshot$$
 
 $(ASAN_BUILD)/build.ninja: CMakeLists.txt | deps
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja $(ASAN_CMAKE_FLAGS)
@@ -44,8 +42,7 @@ asan-build: deps $(ASAN_BUILD)/build.ninja
 test: build asan-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	cd $(ASAN_BUILD) && LD_PRELOAD=$(CURDIR)/$(ASAN_BUILD)/libkeep_libraries_loaded.so $(SAN_ENV) \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600 \
-	  -E '$(ASAN_SKIP_TESTS)'
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Every benchmark in Release, then one table and build/bench-results.json.
 bench: build
