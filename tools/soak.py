@@ -21,6 +21,8 @@ PROBLEMS = [
     (re.compile(r"runtime error:|UndefinedBehaviorSanitizer"), "undefined behaviour"),
     (re.compile(r"\[Physics\] Body '.*' became (non-finite|too fast).*restored"),
      "a body blew up and was restored"),
+    (re.compile(r"\[Physics\] .*(not a finite value|non-finite)"),
+     "a non-finite value reached the physics layer"),
 ]
 
 
@@ -82,6 +84,7 @@ def main():
             for pattern, what in PROBLEMS:
                 if pattern.search(line):
                     failures.append(f"{what}: {line.strip()}")
+                    break
     growth = None
     if rss_at.get(reference) and rss_at.get(played) and played > reference:
         growth = rss_at[played] / rss_at[reference] - 1
