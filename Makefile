@@ -42,7 +42,7 @@ asan-build: deps $(ASAN_BUILD)/build.ninja
 test: build asan-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	cd $(ASAN_BUILD) && LD_PRELOAD=$(CURDIR)/$(ASAN_BUILD)/libkeep_libraries_loaded.so $(SAN_ENV) \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	  ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # Every benchmark in Release, then one table and build/bench-results.json.
 bench: build

@@ -183,8 +183,17 @@ def from_benchmarks(runs_by_program, figures):
                      and named[o].startswith(stem) and unit_of_counter(o) == unit]
             if len(match) == 1:
                 p99_of[match[0]] = c
+                continue
+            # Or the figure already taken from this benchmark's time (headless_frame_us).
+            rows = [r for r in figures.rows if r["name"].startswith(stem) and
+                    r["unit"] == unit and r["p99"] is None]
+            if len(rows) == 1:
+                rows[0]["p99"] = statistics.median(e[c] for e in entries)
+                p99_of[rows[0]["name"]] = c
         for c in counters:
             if "_p99" in c and any(v == c for v in p99_of.values()):
+                continue
+            if named[c] in figures.names():
                 continue
             values = [e[c] for e in entries]
             p99 = p99_of.get(named[c])
