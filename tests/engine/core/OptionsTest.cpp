@@ -37,9 +37,9 @@ TEST(OptionsTest, WindowedVirtualClockIsOffUnlessAsked) {
 
 TEST(OptionsTest, RejectsBadInput) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--seconds"},        {"--seconds", "abc"}, {"--seconds", "-1"},
-      {"--seconds", "nan"}, {"--seed", "12x"},    {"--seed", "-3"},
-      {"--taps", "1,,x"},   {"--bogus"},          {"--scene"},
+      {"--seconds"},          {"--seconds", "abc"}, {"--seconds", "-1"},
+      {"--seconds", "nan"},   {"--seed", "12x"},    {"--seed", "-3"},
+      {"--taps", "1,,x"},      {"--bogus"},          {"--scene"},
   };
   for (const auto& args : bad) {
     std::string error;
