@@ -36,12 +36,12 @@ NAMED = [
      "DrawFrame of level 7 at 720x1280, offscreen (llvmpipe), GPU wait excluded",
      lambda e: e["p99_us"] / 1000),
     ("render_synthetic_frame_cpu_ms", "render_bench", "BM_RenderFrameCpu",
-     lambda e: e["median_us"] / 1000, MS, "the same for the synthetic 300-mesh scene",
+     lambda e: e["median_us"] / 1000, MS, "DrawFrame of the synthetic 300-mesh scene, 720x1280, GPU wait excluded",
      lambda e: e["p99_us"] / 1000),
     ("save_us", "save_bench", "BM_SaveWithFlush", "time", US,
      "one save of the full document: text, write, flush, rename", None),
     ("save_without_flush_us", "save_bench", "BM_SaveWithoutFlush", "time", US,
-     "the same without the flush", None),
+     "one save of the full document without the flush", None),
     ("startup_logic_first_frame_ms", "scene_bench", "BM_StartupLogicToFirstFrame",
      "median_ms", MS, "headless: empty engine to the first frame (game logic only)", "p99_ms"),
     ("startup_logic_to_level_ms", "scene_bench", "BM_StartupLogicToFirstLevel", "median_ms", MS,
@@ -308,7 +308,7 @@ def main():
                 "process start to 1st frame drawn (loading view), exit included; p99 = worst",
                 len(warm))
     figures.add("startup_cold_first_frame_ms", cold, MS, None,
-                "the same, first run of this make bench (Mesa's shader cache may be cold)")
+                "start-up to 1st frame, first run of this make bench (shader cache may be cold)")
 
     print(f"playing {args.rss_levels} levels headless and windowed (offscreen) for peak memory",
           flush=True)
@@ -316,7 +316,7 @@ def main():
     figures.add("peak_rss_headless_mb", rss["headless"], "MB", None,
                 f"peak RSS, bot plays {args.rss_levels} levels headless, seed 1")
     figures.add("peak_rss_windowed_mb", rss["windowed"], "MB", None,
-                f"the same windowed, offscreen GL, --virtual-clock (every frame drawn)")
+                f"peak RSS, the same run windowed: offscreen GL, --virtual-clock, every frame drawn")
 
     missing = [n for n in REQUIRED if n not in figures.names()]
     if missing:
