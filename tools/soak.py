@@ -103,8 +103,8 @@ def main():
           f"defeats, {counts['timeout']} timeouts, {simulated:.0f} s simulated in levels, "
           f"{real:.1f} s real, peak memory {peak:.0f} MB{growth_text}")
     if failures:
-        # Keep the log for a look; show the first problems.
-        kept = os.path.join(os.getcwd(), "soak-stderr.log")
+        # Keep the log beside the program for a look; show the first problems.
+        kept = os.path.join(os.path.dirname(os.path.abspath(args.program)), "soak-stderr.log")
         shutil.copy(log_path, kept)
         for f in failures[:20]:
             print("soak FAILED: " + f, file=sys.stderr)
