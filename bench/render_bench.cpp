@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +27,11 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/GameSetup.h"
+#include "game/core/ManagersContainer.h"
+#include "game/economy/LevelManager.h"
+#include "game/maingame/AutoPlayer.h"
+#include "game/maingame/MainGameController.h"
 
 namespace {
 using namespace engine::render;
@@ -150,7 +157,86 @@ void BM_RenderFrameCpu(benchmark::State& state) {
   state.counters["visible"] = st.visibleRenderers;
   state.counters["particles"] = st.particles;
 }
-BENCHMARK(BM_RenderFrameCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_RenderFrameCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// The heaviest shipped level (index 7) as the game draws it at 720x1280, the bot playing: the
+// game's own scene, camera, HUD and effects. Each timed frame is one engine frame's drawing
+// (DrawFrame after the frame's logic, which is not timed); glFinish follows, untimed.
+void BM_HeaviestLevelRenderFrameCpu(benchmark::State& state) {
+  constexpr int kHeaviestLevel = 7;
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no video (SDL offscreen driver)");
+    return;
+  }
+  WindowConfig wc;
+  wc.hidden = true;
+  wc.vsync = false;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Create(wc, error);
+  if (!window) {
+    SDL_Quit();
+    state.SkipWithError("no GL context (SDL offscreen driver)");
+    return;
+  }
+  std::vector<double> us;
+  int drawCalls = 0;
+  {
+    const auto dir = std::filesystem::temp_directory_path() / "horsegame-render-bench-level";
+    std::filesystem::remove_all(dir);
+    engine::Log::SetStderr(false);
+    engine::Engine e(engine::EngineConfig{dir.string(), 1, false});
+    RenderWorld::Of(e);
+    Game::RegisterContent(e);
+    // Added last, as the program adds it: it draws what the other subsystems placed.
+    Renderer& renderer = e.AddSubsystem<Renderer>(e, window->gles());
+    window->Apply(renderer);
+    renderer.SetEnabled(false);
+    auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
+    bot.out = nullptr;
+    bot.levelsToPlay = 1000;
+    e.scenes().LoadScene(0);
+    while (!Managers::ManagersContainer::IsAwake() ||
+           !Managers::ManagersContainer::Instance().levelManager)
+      e.Frame(1.0 / 60);
+    Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = kHeaviestLevel;
+    auto playing = [&] {
+      auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+      return c && c->started() && c->levelReady();
+    };
+    for (int i = 0; i < 60 * 20 && !playing(); ++i) e.Frame(1.0 / 60);
+    for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);  // the bot is on its way
+    if (!playing() || !renderer.ok()) {
+      state.SkipWithError("the heaviest level did not start, or GL failed");
+    } else {
+      renderer.SetEnabled(true);
+      for (auto _ : state) {
+        renderer.SetEnabled(false);
+        e.Frame(1.0 / 60);
+        renderer.SetEnabled(true);
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.DrawFrame();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        us.push_back(s * 1e6);
+        glFinish();
+        drawCalls = renderer.stats().drawCalls;
+      }
+    }
+    engine::Log::SetInfoEnabled(true);
+  }
+  window.reset();
+  SDL_Quit();
+  if (us.empty()) return;
+  state.counters["median_us"] = Percentile(us, 0.5);
+  state.counters["p99_us"] = Percentile(us, 0.99);
+  state.counters["draw_calls"] = drawCalls;
+}
+BENCHMARK(BM_HeaviestLevelRenderFrameCpu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
 
 // Our code alone, without GL: culling, sorting and batching for the camera and the shadow map.
 void BM_DrawListBuild(benchmark::State& state) {

@@ -142,7 +142,6 @@ class Animator : public Component {
   int previous_ = -1;
   float previousTime_ = 0;
   float fadeDuration_ = 0, fadeElapsed_ = 0;
-  bool posed_ = false;
   std::unordered_map<const AnimationClip*, std::vector<Handle<GameObject>>> bindings_;
   std::vector<int> warned_;
 };

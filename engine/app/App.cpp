@@ -154,7 +154,7 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last) / freq;
+    const double dt = o.virtualClock ? kVirtualFrame : static_cast<double>(now - last) / freq;
     last = now;
     script.Feed(engine.input(), engine.time().time());
     if (hooks.beforeFrame) hooks.beforeFrame(engine);
@@ -166,6 +166,7 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
     }
     window.Swap();
     if (o.seconds && engine.time().time() >= *o.seconds) break;
+    if (o.virtualClock) continue;
     const int target = engine.time().targetFrameRate();
     const int fps = o.maxFps > 0 ? o.maxFps : (target > 0 ? target : 60);
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
@@ -219,7 +220,7 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
       render::WindowConfig wc;
       wc.fullscreen = o.fullscreen && !screenshot;
       wc.hidden = screenshot;
-      wc.vsync = o.vsync && !screenshot;
+      wc.vsync = o.vsync && !screenshot && !o.virtualClock;
       wc.preferGles = o.gles;
       // Fit the portrait window to a small display; a screenshot is always full size.
       SDL_Rect usable;

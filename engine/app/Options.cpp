@@ -108,6 +108,8 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       o.vsync = false;
     } else if (arg == "--gles") {
       o.gles = true;
+    } else if (arg == "--virtual-clock") {
+      o.virtualClock = true;
     } else {
       error = "unknown flag '" + arg + "' (try --help)";
       return std::nullopt;
@@ -143,6 +145,8 @@ std::string UsageText(const std::string& program) {
          "  --fps N             cap the frame rate at N (default: the game's, else 60)\n"
          "  --no-vsync          do not wait for the display's refresh\n"
          "  --gles              ask for OpenGL ES 3.0 before desktop OpenGL\n"
+         "  --virtual-clock     windowed: simulated 1/60 s frames, each drawn, as fast as the\n"
+         "                      machine allows (measurements; no vsync, no frame cap)\n"
          "  --help              show this text\n"
          "Keys: Space, click, tap or the gamepad's south button jump; F11 fullscreen;\n"
          "F12 screenshot (into your pictures folder or the data folder); Esc quits.\n";

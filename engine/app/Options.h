@@ -20,9 +20,10 @@ struct AppOptions {
   double screenshotAt = 0;
   int maxFps = 0;  // frame-rate cap; 0: the game's target frame rate, else 60
   bool vsync = true;
-  bool gles = false;  // ask for OpenGL ES 3.0 first
-  bool autoplay = false;  // a bot plays, level after level
-  int levels = 1;         // with autoplay: how many levels to play before exiting
+  bool gles = false;          // ask for OpenGL ES 3.0 first
+  bool virtualClock = false;  // windowed: 1/60 s frames, every one drawn, no waiting
+  bool autoplay = false;      // a bot plays, level after level
+  int levels = 1;             // with autoplay: how many levels to play before exiting
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -1,6 +1,10 @@
 #include "engine/core/Prefs.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +13,30 @@
 #include "engine/core/Platform.h"
 
 namespace engine {
+namespace {
+
+// A stored integer: a whole number that fits an int. Anything else (a fraction, a number out of
+// range, true) is damage, like a value of the wrong type; converting it would be undefined or
+// silently wrap.
+int StoredInt(const nlohmann::json& v) {
+  constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
+      return static_cast<int>(v.get<std::uint64_t>());
+  } else if (v.is_number_integer()) {
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n >= kMin && n <= kMax) return static_cast<int>(n);
+  } else if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(kMin) &&
+        d <= static_cast<double>(kMax))
+      return static_cast<int>(d);
+  }
+  throw std::runtime_error("not an int");
+}
+
+}  // namespace
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) {
   Load();
@@ -26,7 +54,7 @@ void Prefs::Load() {
       std::map<std::string, int> ints;
       std::map<std::string, std::string> strings;
       if (auto it = doc.find("ints"); it != doc.end())
-        for (auto& [k, v] : it->items()) ints[k] = v.get<int>();
+        for (auto& [k, v] : it->items()) ints[k] = StoredInt(v);
       if (auto it = doc.find("strings"); it != doc.end())
         for (auto& [k, v] : it->items()) strings[k] = v.get<std::string>();
       ints_ = std::move(ints);

@@ -64,6 +64,7 @@ class Renderer final : public Subsystem {
   Event<const Viewport&> overlays;
 
   const RenderStats& stats() const { return stats_; }
+  bool gles() const { return gles_; }  // drawing to an OpenGL ES context
 
  private:
   struct Program;

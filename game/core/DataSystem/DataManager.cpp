@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "game/core/ManagersContainer.h"
@@ -28,6 +29,14 @@ template <class T>
 std::shared_ptr<T> LoadConfigAsset(const std::string& configDir, const std::string& assetName,
                                    MissingFile missing) {
   auto record = std::make_shared<T>();
+  // Names of linked assets come from the data: one with a folder in it could read any file.
+  if (!engine::IsPlainAssetName(assetName)) {
+    engine::Log::Error(
+        fmt::format("{}config asset name \"{}\" is not a plain file name; the "
+                    "defaults are used",
+                    kTag, assetName));
+    return record;
+  }
   const fs::path file = fs::path(configDir) / (assetName + ".json");
   const std::string label = LabelFor(file);
   std::error_code ec;

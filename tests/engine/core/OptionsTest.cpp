@@ -23,6 +23,18 @@ TEST(OptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(o->tapsAt, (std::vector<double>{0.5, 1, 2}));
 }
 
+TEST(OptionsTest, WindowedVirtualClockIsOffUnlessAsked) {
+  std::string error;
+  auto plain = Parse({"--autoplay"}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->virtualClock);
+  auto o = Parse({"--virtual-clock", "--autoplay", "--levels", "3"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->virtualClock);
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->levels, 3);
+}
+
 TEST(OptionsTest, RejectsBadInput) {
   const std::vector<std::vector<const char*>> bad = {
       {"--seconds"},          {"--seconds", "abc"}, {"--seconds", "-1"},

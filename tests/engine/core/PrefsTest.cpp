@@ -59,6 +59,41 @@ TEST(PrefsTest, WrongValueTypesCountAsDamage) {
   EXPECT_TRUE(log.Contains("damaged"));
 }
 
+// Numbers an int cannot hold are damage too: converting them was undefined (1e300, found by the
+// prefs fuzzer) or wrapped silently (2^32 read as 0).
+TEST(PrefsTest, IntegersOutOfRangeOrFractionalCountAsDamage) {
+  struct Case {
+    const char* value;
+    bool loads;
+    int expected;
+  };
+  const Case cases[] = {
+      {"1e300", false, 0},
+      {"-1e300", false, 0},
+      {"4294967296", false, 0},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"18446744073709551615", false, 0},
+      {"2.5", false, 0},
+      {"true", false, 0},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483648},
+      {"3.0", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string dir = testing_support::FreshDir("prefs-range");
+    const std::string path = dir + "/prefs.json";
+    std::ofstream(path) << R"({"ints": {"a": )" << c.value << R"(, "b": 7}, "strings": {}})";
+    engine::LogCapture log;
+    engine::Prefs p(path);
+    EXPECT_EQ(p.HasKey("a"), c.loads);
+    EXPECT_EQ(p.GetInt("a", 0), c.expected);
+    EXPECT_EQ(p.GetInt("b", 0), c.loads ? 7 : 0);
+    EXPECT_EQ(log.Contains("damaged", engine::LogLevel::Warning), !c.loads);
+  }
+}
+
 TEST(PrefsTest, EngineKeepsPrefsInItsDataFolder) {
   std::string dir;
   {

@@ -194,6 +194,30 @@ TEST(DataManager, QuestTextKeysComeFromTheNamedLocalizationAsset) {
             std::nullopt);
 }
 
+// A linked asset is named by the data; a name with a folder in it must not reach outside the
+// config folder (each case has a readable record where the name points, which must stay unread).
+TEST(DataManager, LinkedAssetNamesCannotLeaveTheConfigFolder) {
+  const std::string outside = R"({"questTypeLocalizationPairs": [
+      {"questType": "TouchWater", "localizationKey": "outside"}]})";
+  for (const std::string kind : {"parent", "absolute", "subfolder"}) {
+    SCOPED_TRACE(kind);
+    Catalogue c("data-linked-" + kind);
+    const std::string config = c.engine().platform().persistentDataPath() + "/assets/config";
+    std::string name = "../QuestTexts";
+    if (kind == "absolute") name = config + "/QuestTexts";
+    if (kind == "subfolder") name = "sub/QuestTexts";
+    fs::create_directories(config + "/sub");
+    game_test::WriteText((kind == "absolute" ? name : config + "/" + name) + ".json", outside);
+    c.Put("DailyQuestData", R"({"localizations": ")" + name + R"("})");
+    LogCapture log;
+    DataManager& data = c.Load();
+    EXPECT_EQ(data.GetDailyQuestsData().GetLocalizationByType(
+                  Managers::DailyQuestSystem::QuestType::TouchWater),
+              std::nullopt);
+    EXPECT_TRUE(log.Contains("is not a plain file name", LogLevel::Error));
+  }
+}
+
 // The data files that ship with the game read without a single problem.
 TEST(DataManager, ShippedCatalogueReadsCleanly) {
   testing_support::TestEngine e("data-shipped");

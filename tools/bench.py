@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""make bench: runs every benchmark program of a Release build, times the program itself, and
+prints one table (a row per figure) and build/bench-results.json.
+
+Google Benchmark programs run with repetitions; a figure is the median over the repetitions of
+each repetition's value (benchmarks that keep per-frame samples report their own median and
+99th percentile as counters). A ratio is taken within each repetition, against a baseline
+measured in the same program run, step for step, and then its median is reported.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# Figures read from benchmark programs: name -> (program, benchmark, what, unit, note).
+# `what` is a counter name, "time" (Google Benchmark's real time per iteration) or a callable
+# of one repetition's entry.
+US, MS, X = "us", "ms", "x"
+NAMED = [
+    ("physics_layer_step_us", "physics_bench", "BM_LevelStep_LayerVsBullet", "layer_median_us",
+     US, "one physics step, level-like scene, through our layer", "layer_p99_us"),
+    ("physics_raw_bullet_step_us", "physics_bench", "BM_LevelStep_LayerVsBullet",
+     "bullet_median_us", US, "the same bodies built directly on Bullet", "bullet_p99_us"),
+    ("physics_layer_ratio", "physics_bench", "BM_LevelStep_LayerVsBullet",
+     lambda e: e["layer_median_us"] / e["bullet_median_us"], X, "our layer / raw Bullet", None),
+    ("headless_frame_us", "level_bench", "BM_HeaviestLevelHeadlessFrame", "time", US,
+     "one headless frame of the heaviest level (index 7)", None),
+    ("render_frame_cpu_ms", "render_bench", "BM_HeaviestLevelRenderFrameCpu",
+     lambda e: e["median_us"] / 1000, MS,
+     "DrawFrame of level 7 at 720x1280, offscreen (llvmpipe), GPU wait excluded",
+     lambda e: e["p99_us"] / 1000),
+    ("render_synthetic_frame_cpu_ms", "render_bench", "BM_RenderFrameCpu",
+     lambda e: e["median_us"] / 1000, MS, "DrawFrame of the synthetic 300-mesh scene, 720x1280, GPU wait excluded",
+     lambda e: e["p99_us"] / 1000),
+    ("save_us", "save_bench", "BM_SaveWithFlush", "time", US,
+     "one save of the full document: text, write, flush, rename", None),
+    ("save_without_flush_us", "save_bench", "BM_SaveWithoutFlush", "time", US,
+     "one save of the full document without the flush", None),
+    ("startup_logic_first_frame_ms", "scene_bench", "BM_StartupLogicToFirstFrame",
+     "median_ms", MS, "headless: empty engine to the first frame (game logic only)", "p99_ms"),
+    ("startup_logic_to_level_ms", "scene_bench", "BM_StartupLogicToFirstLevel", "median_ms", MS,
+     "headless: empty engine to level 1 playing, loading view's frames on the virtual clock",
+     "p99_ms"),
+    ("main_reload_ms", "scene_bench", "BM_MainReload", "median_ms", MS,
+     "reload of scene Main with level 7: destroy, build, first frame (no loading view)",
+     "p99_ms"),
+]
+# The level benchmark's counters are read as they come, by name (its author keeps the
+# benchmark names stable and may add counters).
+LEVEL_COUNTERS = {
+    "BM_HeaviestLevelStep_FullVsBullet": "level_",
+    "BM_HeaviestLevelHeadlessFrame": "headless_frame_",
+    "BM_WholeLevelRealtimeFactor": "headless_",
+}
+NOTES = {
+    "level_step_us": "one fixed step of level 7 with every component (a frame of one step)",
+    "level_raw_bullet_step_us": "its bodies and joints cloned into a bare Bullet world",
+    "level_step_ratio": "full step / bare Bullet step",
+    "headless_realtime_factor": "simulated s per real s, bot playing level 7 (loading included)",
+}
+BASELINES = {
+    "physics_layer_ratio": "physics_raw_bullet_step_us",
+    "level_step_ratio": "level_raw_bullet_step_us",
+}
+REQUIRED = [
+    "physics_layer_step_us", "physics_raw_bullet_step_us", "physics_layer_ratio",
+    "level_step_us", "level_raw_bullet_step_us", "level_step_ratio", "headless_frame_us",
+    "headless_realtime_factor", "render_frame_cpu_ms", "startup_to_first_frame_ms",
+    "main_reload_ms", "save_us", "peak_rss_headless_mb", "peak_rss_windowed_mb",
+]
+TIME_UNIT_TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+
+def unit_of_counter(name):
+    for suffix, unit in (("_us", US), ("_ms", MS), ("_ratio", X), ("_pct", "%"), ("_mb", "MB")):
+        if name.endswith(suffix):
+            return unit
+    return "sim s/s" if name.endswith("realtime_factor") else ""
+
+
+def base_name(run_name):
+    return run_name.split("/")[0]
+
+
+def run_program(path, repetitions, out_json, log_path, env):
+    cmd = [path, f"--benchmark_repetitions={repetitions}",
+           f"--benchmark_out={out_json}", "--benchmark_out_format=json"]
+    with open(log_path, "w") as log:
+        status = subprocess.call(cmd, stdout=log, stderr=subprocess.STDOUT, env=env)
+    with open(out_json) as f:
+        data = json.load(f)
+    return status, data
+
+
+def repetitions_of(data):
+    """benchmark base name -> list of entries, one per repetition (or the median aggregate)."""
+    runs, medians = {}, {}
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            print(f"  {b['name']}: {b.get('error_message', 'error')}", file=sys.stderr)
+            continue
+        name = base_name(b.get("run_name", b["name"]))
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[name] = b
+        else:
+            runs.setdefault(name, []).append(b)
+    for name, b in medians.items():
+        runs.setdefault(name, [b])
+    return runs
+
+
+def samples(entries):
+    """Repetitions behind a figure (a median aggregate stands for all of its repetitions)."""
+    if len(entries) == 1 and entries[0].get("run_type") == "aggregate":
+        return entries[0].get("repetitions", 1)
+    return len(entries)
+
+
+def value_of(entry, what):
+    if callable(what):
+        return what(entry)
+    if what == "time":
+        return entry["real_time"] * TIME_UNIT_TO_US[entry.get("time_unit", "ns")]
+    return entry[what]
+
+
+class Figures:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, name, median, unit, p99=None, note="", samples=1):
+        self.rows.append({"name": name, "value": median, "unit": unit, "p99": p99,
+                          "baseline": BASELINES.get(name), "note": note, "samples": samples})
+
+    def names(self):
+        return {r["name"] for r in self.rows}
+
+
+def from_benchmarks(runs_by_program, figures):
+    used = set()
+    for name, program, bench, what, unit, note, p99 in NAMED:
+        entries = runs_by_program.get(program, {}).get(bench)
+        if not entries:
+            print(f"warning: {program} {bench} gave nothing for {name}", file=sys.stderr)
+            continue
+        used.add((program, bench))
+        try:
+            values = [value_of(e, what) for e in entries]
+            p99s = [value_of(e, p99) for e in entries] if p99 else None
+        except (KeyError, ZeroDivisionError) as err:
+            print(f"warning: {name}: {program} {bench} lacks {err}", file=sys.stderr)
+            continue
+        figures.add(name, statistics.median(values), unit,
+                    statistics.median(p99s) if p99s else None, note, samples(entries))
+
+    level = runs_by_program.get("level_bench", {})
+    for bench, prefix in LEVEL_COUNTERS.items():
+        entries = level.get(bench)
+        if not entries:
+            print(f"warning: level_bench has no {bench}", file=sys.stderr)
+            continue
+        used.add(("level_bench", bench))
+        skip = {"iterations", "real_time", "cpu_time", "repetitions", "repetition_index",
+                "threads", "family_index", "per_family_instance_index"}
+        counters = [k for k, v in entries[0].items()
+                    if isinstance(v, (int, float)) and k not in skip]
+        counters = [k for k in counters if all(k in e for e in entries)]
+        named = {c: (c if c.startswith(("level_", "headless_")) else prefix + c)
+                 for c in counters}
+        p99_of = {}
+        for c in counters:
+            if "_p99" not in c:
+                continue
+            stem, unit = named[c].split("_p99")[0], unit_of_counter(c)
+            match = [named[o] for o in counters if o != c and "_p99" not in o
+                     and named[o].startswith(stem) and unit_of_counter(o) == unit]
+            if len(match) == 1:
+                p99_of[match[0]] = c
+                continue
+            # Or the figure already taken from this benchmark's time (headless_frame_us).
+            rows = [r for r in figures.rows if r["name"].startswith(stem) and
+                    r["unit"] == unit and r["p99"] is None]
+            if len(rows) == 1:
+                rows[0]["p99"] = statistics.median(e[c] for e in entries)
+                p99_of[rows[0]["name"]] = c
+        for c in counters:
+            if "_p99" in c and any(v == c for v in p99_of.values()):
+                continue
+            if named[c] in figures.names():
+                continue
+            values = [e[c] for e in entries]
+            p99 = p99_of.get(named[c])
+            figures.add(named[c], statistics.median(values), unit_of_counter(c),
+                        statistics.median([e[p99] for e in entries]) if p99 else None,
+                        NOTES.get(named[c], f"level_bench {bench} counter {c}"),
+                        samples(entries))
+
+    for program in sorted(runs_by_program):
+        for bench, entries in sorted(runs_by_program[program].items()):
+            if (program, bench) in used:
+                continue
+            unit = entries[0].get("time_unit", "ns")
+            figures.add(f"{program}/{bench}",
+                        statistics.median(e["real_time"] for e in entries), unit,
+                        note="time per iteration", samples=samples(entries))
+
+
+def timed_startup(program, runs, env):
+    """Process start to the first frame drawn and swapped, then exit (--seconds 0)."""
+    data = tempfile.mkdtemp(prefix="horsegame-bench-startup-")
+    times = []
+    try:
+        for _ in range(runs + 1):
+            t0 = time.perf_counter()
+            subprocess.run([program, "--seconds", "0", "--data-dir", data], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times.append((time.perf_counter() - t0) * 1000)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    return times[0], times[1:]
+
+
+def peak_rss_runs(program, levels, env_headless, env_windowed):
+    """Peak resident memory (MB) of a bot run headless and windowed, run side by side."""
+    dirs = [tempfile.mkdtemp(prefix="horsegame-bench-rss-") for _ in range(2)]
+    common = ["--autoplay", "--levels", str(levels), "--seed", "1"]
+    procs = {
+        "headless": subprocess.Popen([program, "--headless", *common, "--data-dir", dirs[0]],
+                                     env=env_headless, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True),
+        "windowed": subprocess.Popen([program, "--virtual-clock", *common, "--data-dir", dirs[1]],
+                                     env=env_windowed, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True),
+    }
+    out = {}
+    for kind, p in procs.items():
+        lines = p.stdout.read().splitlines()
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+        played = sum(1 for l in lines if re.match(r"level \d+: ", l))
+        if p.returncode != 0 or played != levels:
+            raise RuntimeError(f"{kind} run: exit {p.returncode}, {played} of {levels} levels")
+        out[kind] = usage.ru_maxrss / 1024.0  # KiB on Linux
+    for d in dirs:
+        shutil.rmtree(d, ignore_errors=True)
+    return out
+
+
+def fmt(v):
+    if v is None:
+        return "-"
+    a = abs(v)
+    return f"{v:.0f}" if a >= 1000 else f"{v:.1f}" if a >= 100 else f"{v:.2f}" if a >= 1 \
+        else f"{v:.3f}"
+
+
+def print_table(rows):
+    head = ["figure", "median", "p99", "unit", "baseline (same run)", "n", "what"]
+    table = [[r["name"], fmt(r["value"]), fmt(r["p99"]), r["unit"], r["baseline"] or "",
+              str(r["samples"]), r["note"]] for r in rows]
+    widths = [max(len(x[i]) for x in table + [head]) for i in range(len(head))]
+    line = lambda cells: "  ".join(c.rjust(w) if i in (1, 2, 5) else c.ljust(w)
+                                   for i, (c, w) in enumerate(zip(cells, widths))).rstrip()
+    print(line(head))
+    print(line(["-" * w for w in widths]))
+    for cells in table:
+        print(line(cells))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--repetitions", type=int, default=3)
+    ap.add_argument("--startup-runs", type=int, default=7)
+    ap.add_argument("--rss-levels", type=int, default=20)
+    args = ap.parse_args()
+
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.setdefault("SDL_VIDEODRIVER", "offscreen")
+    headless_env = dict(env)
+    bench_dir = os.path.join(args.build, "bench")
+    programs = sorted(f for f in os.listdir(bench_dir) if f.endswith("_bench"))
+    runs_by_program, status = {}, 0
+    for name in programs:
+        print(f"running {name} ({args.repetitions} repetitions)", flush=True)
+        code, data = run_program(os.path.join(bench_dir, name), args.repetitions,
+                                 os.path.join(bench_dir, name + ".json"),
+                                 os.path.join(bench_dir, name + ".log"), env)
+        if code != 0:
+            print(f"  {name} failed (exit {code}); see {bench_dir}/{name}.log", file=sys.stderr)
+            status = 1
+        runs_by_program[name] = repetitions_of(data)
+
+    figures = Figures()
+    from_benchmarks(runs_by_program, figures)
+
+    program = os.path.join(args.build, "horsegame")
+    print(f"timing {args.startup_runs + 1} start-ups to the first frame", flush=True)
+    cold, warm = timed_startup(program, args.startup_runs, env)
+    figures.add("startup_to_first_frame_ms", statistics.median(warm), MS, max(warm),
+                "process start to 1st frame drawn (loading view), exit included; p99 = worst",
+                len(warm))
+    figures.add("startup_cold_first_frame_ms", cold, MS, None,
+                "start-up to 1st frame, first run of this make bench (shader cache may be cold)")
+
+    print(f"playing {args.rss_levels} levels headless and windowed (offscreen) for peak memory",
+          flush=True)
+    rss = peak_rss_runs(program, args.rss_levels, headless_env, env)
+    figures.add("peak_rss_headless_mb", rss["headless"], "MB", None,
+                f"peak RSS, bot plays {args.rss_levels} levels headless, seed 1")
+    figures.add("peak_rss_windowed_mb", rss["windowed"], "MB", None,
+                f"peak RSS, the same run windowed: offscreen GL, --virtual-clock, every frame drawn")
+
+    missing = [n for n in REQUIRED if n not in figures.names()]
+    if missing:
+        print("missing figures: " + ", ".join(missing), file=sys.stderr)
+        status = 1
+    order = {n: i for i, n in enumerate(REQUIRED)}
+    rows = sorted(figures.rows, key=lambda r: (order.get(r["name"], len(order)), "/" in r["name"]))
+    print()
+    print_table(rows)
+    out = os.path.join(args.build, "bench-results.json")
+    with open(out, "w") as f:
+        json.dump([{k: r[k] for k in ("name", "value", "unit", "p99", "baseline", "samples")}
+                   for r in rows], f, indent=2)
+        f.write("\n")
+    print(f"\nwritten: {out}")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
