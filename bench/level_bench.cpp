@@ -14,11 +14,11 @@
 #include <fmt/format.h>
 
 #include "bench/BulletClone.h"
+#include "bench/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameSetup.h"
-#include "game/core/DataSystem/DataManager.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
@@ -34,19 +34,10 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The heaviest level: the most bodies and joints (a windmill, a horse cart with its own horse
-// rig, a tractor) on the longest farmyard track. The first farm's last level is measured too.
-constexpr const char* kHeaviestLevel = "Map_Farmyard_06";
+// The first farm's last level is measured too.
 constexpr const char* kFarmLevel = "Map_Farm_04";
-
-// The catalogue index of a level by its map's name (-1 when there is none).
-int LevelIndex(const std::string& map) {
-  const auto all =
-      Managers::DataSystem::DataManager::Instance().GetLevelsResources().GetAllLevelsInformation();
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].GetLevelData().modelTemplate.name == map) return static_cast<int>(i);
-  return -1;
-}
+using bench::kHeaviestLevel;
+using bench::LevelIndex;
 
 engine::EngineConfig Config(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / "horsegame-bench" / name;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
+#include "game/startup/Constants.h"
 
 namespace {
 using namespace engine::render;
@@ -159,11 +161,10 @@ void BM_RenderFrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
-// The heaviest shipped level (index 7) as the game draws it at 720x1280, the bot playing: the
+// The heaviest shipped level as the game draws it at 720x1280, the bot playing: the
 // game's own scene, camera, HUD and effects. Each timed frame is one engine frame's drawing
 // (DrawFrame after the frame's logic, which is not timed); glFinish follows, untimed.
 void BM_HeaviestLevelRenderFrameCpu(benchmark::State& state) {
-  constexpr int kHeaviestLevel = 7;
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError("no video (SDL offscreen driver)");
@@ -199,11 +200,16 @@ void BM_HeaviestLevelRenderFrameCpu(benchmark::State& state) {
     while (!Managers::ManagersContainer::IsAwake() ||
            !Managers::ManagersContainer::Instance().levelManager)
       e.Frame(1.0 / 60);
-    Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = kHeaviestLevel;
     auto playing = [&] {
       auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
       return c && c->started() && c->levelReady();
     };
+    // The first level scene has already picked its level: choose the heaviest, then reload.
+    for (int i = 0; i < 60 * 20 && !playing(); ++i) e.Frame(1.0 / 60);
+    Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel =
+        bench::LevelIndex(bench::kHeaviestLevel);
+    e.scenes().LoadScene(Constants::SceneKeys::MainSceneName);
+    for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
     for (int i = 0; i < 60 * 20 && !playing(); ++i) e.Frame(1.0 / 60);
     for (int i = 0; i < 60; ++i) e.Frame(1.0 / 60);  // the bot is on its way
     if (!playing() || !renderer.ok()) {

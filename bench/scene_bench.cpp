@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kHeaviestLevel = 7;
 constexpr double kFrame = 1.0 / 60;
 
 engine::EngineConfig Config(const char* name) {
@@ -105,8 +105,11 @@ void BM_MainReload(benchmark::State& state) {
   while (!Managers::ManagersContainer::IsAwake() ||
          !Managers::ManagersContainer::Instance().levelManager)
     e.Frame(kFrame);
-  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = kHeaviestLevel;
+  // The first level scene picks its level before this can be set: the timed reloads below
+  // play the heaviest one.
   while (!PlayingController(e) && e.time().time() < 60) e.Frame(kFrame);
+  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel =
+      bench::LevelIndex(bench::kHeaviestLevel);
   std::vector<double> ms;
   for (auto _ : state) {
     for (int i = 0; i < 30; ++i) e.Frame(kFrame);  // a moment of play, untimed

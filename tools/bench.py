@@ -30,10 +30,10 @@ NAMED = [
     ("physics_layer_ratio", "physics_bench", "BM_LevelStep_LayerVsBullet",
      lambda e: e["layer_median_us"] / e["bullet_median_us"], X, "our layer / raw Bullet", None),
     ("headless_frame_us", "level_bench", "BM_HeaviestLevelHeadlessFrame", "time", US,
-     "one headless frame of the heaviest level (index 7)", None),
+     "one headless frame of the heaviest level (Map_Farmyard_06)", None),
     ("render_frame_cpu_ms", "render_bench", "BM_HeaviestLevelRenderFrameCpu",
      lambda e: e["median_us"] / 1000, MS,
-     "DrawFrame of level 7 at 720x1280, offscreen (llvmpipe), GPU wait excluded",
+     "DrawFrame of the heaviest level at 720x1280, offscreen (llvmpipe), GPU wait excluded",
      lambda e: e["p99_us"] / 1000),
     ("render_synthetic_frame_cpu_ms", "render_bench", "BM_RenderFrameCpu",
      lambda e: e["median_us"] / 1000, MS, "DrawFrame of the synthetic 300-mesh scene, 720x1280, GPU wait excluded",
@@ -48,7 +48,7 @@ NAMED = [
      "headless: empty engine to level 1 playing, loading view's frames on the virtual clock",
      "p99_ms"),
     ("main_reload_ms", "scene_bench", "BM_MainReload", "median_ms", MS,
-     "reload of scene Main with level 7: destroy, build, first frame (no loading view)",
+     "reload of scene Main with the heaviest level: destroy, build, first frame (no loading view)",
      "p99_ms"),
 ]
 # The level benchmark's counters are read as they come, by name (its author keeps the
@@ -59,10 +59,10 @@ LEVEL_COUNTERS = {
     "BM_WholeLevelRealtimeFactor": "headless_",
 }
 NOTES = {
-    "level_step_us": "one fixed step of level 7 with every component (a frame of one step)",
-    "level_raw_bullet_step_us": "its bodies and joints cloned into a bare Bullet world",
+    "level_step_us": "one fixed step of the heaviest level: every FixedUpdate, the physics step, its calls",
+    "level_raw_bullet_step_us": "its bodies and joints in a bare Bullet world, stepped from the same state",
     "level_step_ratio": "full step / bare Bullet step",
-    "headless_realtime_factor": "simulated s per real s, bot playing level 7 (loading included)",
+    "headless_realtime_factor": "simulated s per real s of the heaviest level played by the bot (its own frames)",
 }
 BASELINES = {
     "physics_layer_ratio": "physics_raw_bullet_step_us",
