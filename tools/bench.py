@@ -57,16 +57,23 @@ LEVEL_COUNTERS = {
     "BM_HeaviestLevelStep_FullVsBullet": "level_",
     "BM_HeaviestLevelHeadlessFrame": "headless_frame_",
     "BM_WholeLevelRealtimeFactor": "headless_",
+    "BM_FarmLevelStep_FullVsBullet": "farm_",  # every counter, "farm_level_step_us" and so on
 }
 NOTES = {
     "level_step_us": "one fixed step of the heaviest level: every FixedUpdate, the physics step, its calls",
     "level_raw_bullet_step_us": "its bodies and joints in a bare Bullet world, stepped from the same state",
     "level_step_ratio": "full step / bare Bullet step",
+    "farm_level_step_us": "the same for Map_Farm_04, the heaviest level of the first eight",
+    "farm_level_raw_bullet_step_us": "its bare Bullet copy, stepped from the same state",
+    "farm_level_step_ratio": "full step / bare Bullet step on Map_Farm_04",
     "headless_realtime_factor": "simulated s per real s of the heaviest level played by the bot (its own frames)",
 }
 BASELINES = {
     "physics_layer_ratio": "physics_raw_bullet_step_us",
     "level_step_ratio": "level_raw_bullet_step_us",
+    "level_frame_ratio": "level_raw_bullet_step_us",
+    "farm_level_step_ratio": "farm_level_raw_bullet_step_us",
+    "farm_level_frame_ratio": "farm_level_raw_bullet_step_us",
 }
 REQUIRED = [
     "physics_layer_step_us", "physics_raw_bullet_step_us", "physics_layer_ratio",
@@ -172,8 +179,11 @@ def from_benchmarks(runs_by_program, figures):
         counters = [k for k, v in entries[0].items()
                     if isinstance(v, (int, float)) and k not in skip]
         counters = [k for k in counters if all(k in e for e in entries)]
-        named = {c: (c if c.startswith(("level_", "headless_")) else prefix + c)
-                 for c in counters}
+        if prefix == "farm_":
+            named = {c: prefix + (c if c.startswith("level_") else "level_" + c) for c in counters}
+        else:
+            named = {c: (c if c.startswith(("level_", "headless_")) else prefix + c)
+                     for c in counters}
         p99_of = {}
         for c in counters:
             if "_p99" not in c:
