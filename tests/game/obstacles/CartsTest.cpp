@@ -16,13 +16,6 @@ using Obstacles::TractorCartController;
 
 namespace {
 
-int CaughtParts(Horse::HorseModel& horse) {
-  int n = 0;
-  for (const auto& p : horse._horseRigidModelController->horseStuckableParts)
-    n += p && p->IsStuck();
-  return n;
-}
-
 TEST(HorseCart, ACaughtHorseIsCarriedToTheFinishPointInTwoSecondsAndLetGo) {
   ObstacleWorld w("cart-ride");
   w.Floor();

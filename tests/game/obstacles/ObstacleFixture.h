@@ -18,6 +18,7 @@
 #include "game/core/ManagersContainer.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/HorseStuckablePart.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/obstacles/ObstacleContracts.h"
 #include "game/quests/DailyQuestsManager.h"
@@ -140,6 +141,14 @@ inline engine::GameObject* RigPiece(Horse::HorseModel& horse, const std::string&
   for (const auto& save : horse._horseRigidModelController->rigidbodySaveData())
     if (auto* b = save.rigidbody(); b && b->gameObject().name() == name) return &b->gameObject();
   return nullptr;
+}
+
+// How many of the horse's pieces an obstacle holds now.
+inline int CaughtParts(Horse::HorseModel& horse) {
+  int n = 0;
+  for (const auto& p : horse._horseRigidModelController->horseStuckableParts)
+    n += p && p->IsStuck();
+  return n;
 }
 
 }  // namespace obstacle_test

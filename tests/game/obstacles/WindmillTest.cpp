@@ -18,13 +18,6 @@ using Obstacles::MillController;
 
 namespace {
 
-int CaughtParts(Horse::HorseModel& horse) {
-  int n = 0;
-  for (const auto& p : horse._horseRigidModelController->horseStuckableParts)
-    n += p && p->IsStuck();
-  return n;
-}
-
 // A horse dropped onto the sail that points down over the track.
 struct MillDrop {
   ObstacleWorld w;
