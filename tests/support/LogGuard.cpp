@@ -37,7 +37,9 @@ void Declare(std::string text, bool required) {
 
 class LogGuardListener : public ::testing::EmptyTestEventListener {
  public:
-  LogGuardListener() {
+  // The sink lives inside RUN_ALL_TESTS: the log's own state may be gone by the time gtest
+  // destroys its listeners at exit.
+  void OnTestProgramStart(const ::testing::UnitTest&) override {
     sink_ = engine::Log::AddSink([](const engine::LogRecord& record) {
       if (record.level != engine::LogLevel::Error) return;
       GuardState& s = State();
@@ -53,7 +55,7 @@ class LogGuardListener : public ::testing::EmptyTestEventListener {
       if (!expected) s.unexpected.push_back(record.message);
     });
   }
-  ~LogGuardListener() override { engine::Log::RemoveSink(sink_); }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { engine::Log::RemoveSink(sink_); }
 
   void OnTestStart(const ::testing::TestInfo&) override {
     GuardState& s = State();
@@ -83,7 +85,7 @@ class LogGuardListener : public ::testing::EmptyTestEventListener {
   }
 
  private:
-  int sink_;
+  int sink_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using engine::Component;
 using engine::GameObject;
@@ -184,6 +185,7 @@ TEST_F(LifecycleTest, ApplicationNotificationsReachEveryLiveComponent) {
 }
 
 TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndOthersStillRun) {
+  testing_support::ExpectLogError("Unhandled exception in Update on 't': boom");
   struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }
   };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using engine::Component;
 using engine::Routine;
@@ -124,6 +125,7 @@ TEST(RoutineTest, DeactivationStopsRoutinesButDisablingTheComponentDoesNot) {
 }
 
 TEST(RoutineTest, CannotStartOnInactiveObject) {
+  testing_support::ExpectLogError("inactive");
   TestEngine e;
   auto& obj = e->CreateObject("w");
   auto& w = obj.AddComponent<Waiter>();
@@ -161,6 +163,7 @@ TEST(RoutineTest, WaitUntilAndEndOfFrame) {
 }
 
 TEST(RoutineTest, ExceptionEndsRoutineWithLoggedError) {
+  testing_support::ExpectLogError("routine broke");
   TestEngine e;
   auto& w = e->CreateObject("w").AddComponent<Waiter>();
   engine::LogCapture log;

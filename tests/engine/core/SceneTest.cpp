@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using engine::Component;
 using engine::GameObject;
@@ -45,6 +46,7 @@ TEST(SceneTest, LoadReplacesSceneAtEndOfFrameAndSurvivorsStay) {
 }
 
 TEST(SceneTest, UnknownSceneLogsAndChangesNothing) {
+  testing_support::ExpectLogError("'Nowhere'");
   TestEngine e;
   RegisterScenes(*e);
   e->scenes().LoadScene("First");
@@ -117,6 +119,7 @@ TEST(TemplateTest, CopiesAreNamedCloneAndWakeConfigured) {
 }
 
 TEST(TemplateTest, UnknownTemplateLogsAndGivesNothing) {
+  testing_support::ExpectLogError("'Ghost'");
   TestEngine e;
   engine::LogCapture log;
   EXPECT_EQ(e->templates().Instantiate("Ghost"), nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsTestScene.h"
+#include "support/LogGuard.h"
 
 namespace physics_test {
 namespace {
@@ -95,6 +96,7 @@ TEST(ColliderShapes, StaticTriangleMeshCatchesBodiesAndIsLeftOutOfDynamicOnes) {
 }
 
 TEST(ColliderShapes, BadSizesAreRefusedAndTheOldSizeKept) {
+  testing_support::ExpectLogError("refused");
   Scene s;
   GameObject& o = s.Object("Box");
   auto& box = o.AddComponent<BoxCollider>();

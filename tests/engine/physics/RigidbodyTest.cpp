@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsTestScene.h"
+#include "support/LogGuard.h"
 
 namespace physics_test {
 namespace {
@@ -118,6 +119,7 @@ TEST(Rigidbody, FastSmallPartDoesNotPassThroughAThinFloor) {
 }
 
 TEST(Rigidbody, SettersRefuseNonFiniteValues) {
+  testing_support::ExpectLogError("refused");
   Scene s;
   GameObject& box = s.BoxBody("Box", {0, 2, 0});
   Rigidbody& rb = Body(box);
@@ -142,6 +144,7 @@ TEST(Rigidbody, SettersRefuseNonFiniteValues) {
 }
 
 TEST(Rigidbody, InjectedNaNOrRunawaySpeedIsRestoredAndLogged) {
+  testing_support::ExpectLogError("restored to its last good state");
   struct Case {
     btVector3 velocity;
     const char* word;
@@ -169,6 +172,7 @@ TEST(Rigidbody, InjectedNaNOrRunawaySpeedIsRestoredAndLogged) {
 }
 
 TEST(Rigidbody, NonFiniteTransformIsNotHandedToBullet) {
+  testing_support::ExpectLogError("non-finite");
   Scene s;
   s.Ground();
   GameObject& pusher = s.BoxBody("Pusher", {0, 0.5f, 0});

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -288,6 +289,7 @@ TEST_F(TweenTest, DelayedCallsRunOnRealTimeUnlessAskedOtherwise) {
 }
 
 TEST_F(TweenTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
+  testing_support::ExpectLogError("boom");
   engine::LogCapture log;
   int later = 0;
   engine::DelayedCall(0.125f, [] { throw std::runtime_error("boom"); });

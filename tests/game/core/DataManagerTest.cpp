@@ -9,6 +9,7 @@
 #include "game/economy/LevelManager.h"
 #include "support/TestEngine.h"
 #include "tests/game/core/GameStart.h"
+#include "support/LogGuard.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -25,6 +26,8 @@ class Catalogue {
   explicit Catalogue(const std::string& name)
       : engine_(name), dir_(engine_.dir() + "/assets/config") {
     fs::create_directories(dir_);
+    // A catalogue of a few files lacks the content records the game cannot run without.
+    testing_support::AllowLogError(".json: missing; the record is empty");
   }
   void Put(const std::string& asset, const std::string& json) {
     game_test::WriteText(dir_ + "/" + asset + ".json", json);
@@ -44,6 +47,8 @@ class Catalogue {
 }  // namespace
 
 TEST(DataManager, MissingFilesGiveDefaultsWithWarningsAndErrorsWhereNoneExist) {
+  testing_support::ExpectLogError("HorseResources.json: missing");
+  testing_support::ExpectLogError("MainMapResources.json: missing");
   Catalogue c("data-missing");
   LogCapture log;
   DataManager& data = c.Load();
@@ -69,6 +74,8 @@ TEST(DataManager, MissingFilesGiveDefaultsWithWarningsAndErrorsWhereNoneExist) {
 }
 
 TEST(DataManager, BadValueIsALocatedErrorAndKeepsThatFieldsDefault) {
+  testing_support::ExpectLogError("assets/config/ShopData.json: ");
+  testing_support::ExpectLogError("assets/config/HorseModelConfig.json: jumpVector");
   Catalogue c("data-bad-value");
   c.Put("ShopData", R"({"purchasePriceValue": "abc", "adRewardValue": 250,
                         "shopSkins": ["Zebra", 9, "NoSuchSkin"], "purchasePrise": 5})");
@@ -91,6 +98,7 @@ TEST(DataManager, BadValueIsALocatedErrorAndKeepsThatFieldsDefault) {
 }
 
 TEST(DataManager, FileThatIsNotJsonKeepsAllDefaults) {
+  testing_support::ExpectLogError("BonusGameData.json: not valid JSON");
   Catalogue c("data-not-json");
   c.Put("BonusGameData", "{ adsKeysCount: 5 ");
   LogCapture log;
@@ -128,6 +136,8 @@ TEST(DataManager, FlatLevelListRunsThroughTheLocationsInOrder) {
 }
 
 TEST(DataManager, NegativeLevelOrUpgradeIndexIsNoEntryAndLogged) {
+  testing_support::ExpectLogError("There is no level -1");
+  testing_support::ExpectLogError("There is no upgrade step -3");
   Catalogue c("data-negative");
   c.Put("MainMapResources", R"({"locations": [{"levels": [{}]}]})");
   c.Put("JumpPowerUpgradeData", R"({"upgrades": [{"currentCost": 10}]})");
@@ -197,6 +207,7 @@ TEST(DataManager, QuestTextKeysComeFromTheNamedLocalizationAsset) {
 // A linked asset is named by the data; a name with a folder in it must not reach outside the
 // config folder (each case has a readable record where the name points, which must stay unread).
 TEST(DataManager, LinkedAssetNamesCannotLeaveTheConfigFolder) {
+  testing_support::ExpectLogError("is not a plain file name");
   const std::string outside = R"({"questTypeLocalizationPairs": [
       {"questType": "TouchWater", "localizationKey": "outside"}]})";
   for (const std::string kind : {"parent", "absolute", "subfolder"}) {

@@ -7,6 +7,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/startup/LoadingManager.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using Managers::EventsContainer;
 using Managers::ManagersContainer;
@@ -67,6 +68,7 @@ TEST_F(EventsContainerTest, WinAndLossSendOneEventEachWithTheLevelJustPlayed) {
 }
 
 TEST_F(EventsContainerTest, NothingIsSentBeforeTheClientIsReady) {
+  testing_support::ExpectLogError("Could not resolve all Firebase dependencies: UnavailableMissing");
   engine::LogCapture log;
   auto client = AwakeAnalytics(false);
   EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing",
@@ -97,6 +99,7 @@ TEST_F(EventsContainerTest, LoadingEventsAreRaisedAgainByTheHub) {
 }
 
 TEST_F(EventsContainerTest, ClientFailureIsLoggedAndReachesTheCaller) {
+  testing_support::ExpectLogError("[Firebase Analytic] Error: analytics client failed to log CompleteLevel_0");
   auto client = AwakeAnalytics();
   client->failOnSend = true;
   engine::LogCapture log;

@@ -6,6 +6,7 @@
 #include "game/core/GameSettings/VibrationManager.h"
 #include "game/startup/LoadingManager.h"
 #include "tests/game/core/GameStart.h"
+#include "support/LogGuard.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -68,6 +69,7 @@ TEST(GameSettings, FrameRateFieldDefaultsTo30) {
 }
 
 TEST(GameSettings, LoggingSwitchMutesInformationLinesOnly) {
+  testing_support::ExpectLogError("an error line");
   GameStart game("settings-logging");
   game.Start();
   LogCapture log;

@@ -12,6 +12,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/economy/SkinsManager.h"
 #include "tests/game/core/GameStart.h"
+#include "support/LogGuard.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -150,6 +151,7 @@ TEST(SaveFile, EmptyFileYieldsAFreshDocument) {
 }
 
 TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
+  testing_support::ExpectLogError("The game could not be saved");
   GameStart game("save-failed-write");
   game.Start();
   auto* coins = game.managers().GetCurrencyManager();
@@ -215,6 +217,7 @@ TEST(SaveFile, NullMembersKeepConstructorDefaults) {
 }
 
 TEST(SaveFile, RecordOfAnotherTypeUnderAManagersKeyGivesItsDefaults) {
+  testing_support::ExpectLogError("is not a Managers.LevelsSystem.LevelManagerState");
   GameStart game("save-wrong-record");
   game.PlaceSave(R"({"States": {"Managers.LevelsSystem.LevelManager":
       {"$type": "UpgradeSystem.UpgradeState, Maneworks", "JumpPowerLevel": 4}}})");
@@ -278,6 +281,7 @@ TEST(StateProvider, ManagerKeyIsItsFullTypeName) {
 }
 
 TEST(StateProvider, ManagersReconnectWhenTheProviderIsGone) {
+  testing_support::ExpectLogError("The state provider is gone");
   GameStart game("provider-gone");
   game.Start();
   auto* coins = game.managers().GetCurrencyManager();

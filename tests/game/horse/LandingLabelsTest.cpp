@@ -5,6 +5,7 @@
 #include "game/horse/LandingLabels.h"
 #include "game/localization/TLocalizationManager.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using testing_support::TestEngine;
 
@@ -22,6 +23,7 @@ size_t LabelVertices(engine::Engine& e, const char* key) {
 }
 
 TEST(LandingLabelsTest, TheGradeIsSpelledInBlocksInEitherLanguage) {
+  testing_support::ExpectLogError("[no_such_label]");
   TestEngine e;
   auto& texts = TTools::TLocalizationManager::Instance();
   texts.runtimeLanguageDefinition = false;  // the language by hand, not the system's

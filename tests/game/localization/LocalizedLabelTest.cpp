@@ -4,6 +4,7 @@
 #include "engine/ui/Factory.h"
 #include "game/localization/TLocalizeMe.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using engine::ui::RichText;
 using engine::ui::Text;
@@ -75,6 +76,7 @@ TEST_F(LocalizedLabelTest, LabelsFollowALanguageChange) {
 }
 
 TEST_F(LocalizedLabelTest, AMissingKeyLeavesTheLabelEmptyWithTheError) {
+  testing_support::ExpectLogError("[no_such_key]");
   engine::LogCapture log;
   TLocalizeMe& l = Label("no_such_key");
   l.GetComponent<Text>()->SetText("stale");

@@ -14,6 +14,7 @@
 #include "game/localization/TLocalizationManager.h"
 #include "game/localization/TTextSource.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -100,6 +101,7 @@ class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageTest, SystemLanguagePicksTheColumn) {
   const LanguageCase c = GetParam();
+  if (c.missing) testing_support::ExpectLogError(kMissing + ("[" + c.key + "]"));
   TextFixture f("lang-" + c.system, c.system, {{"Table.xml", kTable}});
   auto& s = f.Source("Table");
   LogCapture log;
@@ -170,6 +172,7 @@ TEST(TextSourceTest, ChangeLanguageLastsOnlyWithoutRuntimeDefinition) {
 }
 
 TEST(TextSourceTest, ExtraAttributesBecomeKeyParts) {
+  testing_support::ExpectLogError("Не найден ключ локализации: [ok]");
   TextFixture f(
       "extra", "ru",
       {{"T.xml",
@@ -202,6 +205,8 @@ TEST(TextSourceTest, KeysCompareAndHashPartByPart) {
 class ResourceNameTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ResourceNameTest, NamesThatCouldLeaveTheTextsFolderAreRefused) {
+  testing_support::ExpectLogError("[Localization] Invalid text resource name");
+  testing_support::ExpectLogError("Не найден ключ локализации: [hello]");
   EXPECT_EQ(TTextSource::ResourcePath("/assets", GetParam()), "");
   TextFixture f("bad-name", "en", {{"Table.xml", kTable}});
   auto& s = f.Source(GetParam());
@@ -222,6 +227,9 @@ TEST(TextSourceTest, PlainNamesStayInTheTextsFolder) {
 }
 
 TEST(TextSourceTest, UnreadableResourceLeavesAnEmptyTableAndOneError) {
+  testing_support::ExpectLogError("[Localization] Cannot read text resource Broken");
+  testing_support::ExpectLogError("[Localization] Text resource not found");
+  testing_support::ExpectLogError("Не найден ключ локализации: [a]");
   TextFixture f("broken", "en", {{"Broken.xml", "<T><a EN=\"x\"></T>"}});
   LogCapture log;
   auto& broken = f.Source("Broken");

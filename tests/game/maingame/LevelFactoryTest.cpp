@@ -7,6 +7,7 @@
 #include "game/maingame/MainMapSystem/LevelFactory.h"
 #include "game/maingame/MainMapSystem/MainMapModel.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using namespace Game::MainGame::MainMapSystem;
 using Game::MainGame::MainGameWorldController;
@@ -85,6 +86,7 @@ TEST_F(LevelFactoryTest, NecessaryPiecesComeFirstThenRandomOnesUpToTheCount) {
 }
 
 TEST_F(LevelFactoryTest, AnEmptyPoolLeavesOnlyTheNecessaryPiecesWithAnError) {
+  testing_support::ExpectLogError("pool is empty");
   data.minObjectsCount = data.maxObjectsCount = 5;
   data.necessaryObstaclesData = {Necessary("PieceA", 1)};
   engine::LogCapture log;

@@ -16,6 +16,7 @@
 #include "game/obstacles/IForbiddenPosition.h"
 #include "game/startup/LoadingManager.h"
 #include "tests/game/maingame/LevelFixture.h"
+#include "support/LogGuard.h"
 
 using Game::MainGame::MainGameController;
 using game_test::LevelRun;
@@ -155,6 +156,8 @@ TEST(LevelFlowTest, AForbiddenSpawnSpotMovesTheHorseToThePermittedPoint) {
 }
 
 TEST(LevelMapsTest, ErrorsNameTheFileAndTheFieldAndLeaveTheMapOut) {
+  testing_support::ExpectLogError("x.json: document: not valid JSON");
+  testing_support::ExpectLogError("assets/levels/bad.json: ");
   LevelRun run("maps-errors");
   auto& e = run.engine();
   Game::MainGame::MainMapSystem::LevelMapReport report;
@@ -177,6 +180,8 @@ TEST(LevelMapsTest, ErrorsNameTheFileAndTheFieldAndLeaveTheMapOut) {
 }
 
 TEST(LevelMapsTest, ALevelWhoseMapCannotBeBuiltIsSkippedForTheNext) {
+  testing_support::ExpectLogError("Level 1 is skipped");
+  testing_support::ExpectLogError("'Map_Missing' is unknown");
   LevelRun run("maps-skip");
   run.Start(1, false);
   run.Frames(1);  // the start-up scene has built the catalogue
