@@ -537,6 +537,14 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
   const glm::quat rot = t.rotation();
   if (Finite(pos) && Finite(rot)) {
     rb.setCenterOfMassTransform(ToBt(pos, rot));
+    // Bullet derives a kinematic body's velocity from where it stood at the last step; a body
+    // entering the world stood nowhere yet (the origin), which read as a leap from there to here
+    // in one step: whatever touched it or was joined to it in that step was flung.
+    if (b.isKinematic_) {
+      rb.setInterpolationWorldTransform(rb.getWorldTransform());
+      rb.setLinearVelocity(btVector3(0, 0, 0));
+      rb.setAngularVelocity(btVector3(0, 0, 0));
+    }
   } else {
     Log::Error(
         fmt::format("[Physics] '{}' has a non-finite Transform; its body keeps its last pose",

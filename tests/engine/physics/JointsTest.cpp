@@ -38,6 +38,42 @@ TEST(Joints, FixedJointToAMovingKinematicBodyCarriesTheOtherBody) {
   EXPECT_NEAR(part.transform().position().y, 3.0f, 0.1f);
 }
 
+// A kinematic body made this frame and joined before its first step must hold as one joined
+// later: its first step is no leap from the origin to where it was placed.
+TEST(Joints, KinematicBodyJoinedInItsFirstStepHoldsLikeOneJoinedLater) {
+  for (int stepsBeforeJoining : {0, 1, 3}) {
+    Scene s;
+    GameObject& part = s.BoxBody("Part", {0, 10, 0}, glm::vec3(0.4f));
+    GameObject& holder = s.BoxBody("Holder", {0, 10.5f, 0}, glm::vec3(0.2f));
+    Body(holder).SetIsKinematic(true);
+    s.Steps(stepsBeforeJoining);
+    auto& joint = part.AddComponent<FixedJoint>();
+    joint.SetConnectedBody(&Body(holder));
+    float fastest = 0;
+    for (int i = 0; i < 20; ++i) {
+      s.Steps(1);
+      fastest = std::max(fastest, glm::length(Body(part).velocity()));
+      fastest = std::max(fastest, glm::length(Body(holder).velocity()));
+    }
+    EXPECT_LT(fastest, 1.0f) << "joined after " << stepsBeforeJoining << " steps";
+    EXPECT_NEAR(part.transform().position().y, 10.0f - 0.02f * stepsBeforeJoining, 0.1f);
+  }
+}
+
+// The same leap flung whatever a new kinematic body touched in its first step.
+TEST(Joints, NewKinematicBodyPushesNothingInItsFirstStep) {
+  Scene s;
+  s.Ground();
+  GameObject& box = s.BoxBody("Box", {4, 0.5f, 0});
+  s.Steps(30);  // at rest on the ground
+  GameObject& wall =
+      s.BoxBody("Wall", {3.1f, 0.5f, 0}, {1, 1, 1});  // between the origin and the box
+  Body(wall).SetIsKinematic(true);
+  s.Steps(1);
+  EXPECT_LT(glm::length(Body(box).velocity()), 3.0f);
+  EXPECT_LT(glm::length(Body(wall).velocity()), 0.01f) << "standing where it was placed";
+}
+
 TEST(Joints, FixedJointBreaksAtItsBreakForce) {
   Scene s;
   GameObject& box = s.BoxBody("Box", {0, 5, 0}, glm::vec3(0.5f), 1.0f);
