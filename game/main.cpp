@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "game/GameSetup.h"
+#include "game/RunReport.h"
 #include "game/maingame/AutoPlayer.h"
 
 int main(int argc, char** argv) {
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     bot.levelsToPlay = levels;
     bot.usePolicy = !scripted;
   };
-  return engine::RunApp(*options, {.setup = setup, .beforeFrame = {}});
+  return engine::RunApp(*options,
+                        {.setup = setup, .beforeFrame = {}, .report = Game::AddToRunReport});
 }

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,6 +19,7 @@
 #include "engine/app/FocusPause.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderWorld.h"
@@ -31,6 +36,48 @@ extern "C" void OnSignal(int) {
 }
 
 constexpr double kVirtualFrame = 1.0 / 60.0;
+
+// The error lines of a run, for --report: a test judges a run by them, not by its output alone.
+class ErrorTally {
+ public:
+  ErrorTally()
+      : sink_(Log::AddSink([this](const LogRecord& r) {
+          if (r.level != LogLevel::Error) return;
+          std::lock_guard lock(mutex_);
+          ++count_;
+          if (first_.size() < kKept) first_.push_back(r.message);
+        })) {}
+  ~ErrorTally() { Log::RemoveSink(sink_); }
+  ErrorTally(const ErrorTally&) = delete;
+  ErrorTally& operator=(const ErrorTally&) = delete;
+
+  void Into(nlohmann::json& report) {
+    std::lock_guard lock(mutex_);
+    report["errorLines"] = count_;
+    report["firstErrors"] = first_;
+  }
+
+ private:
+  static constexpr size_t kKept = 10;
+  std::mutex mutex_;
+  int count_ = 0;
+  std::vector<std::string> first_;
+  int sink_;
+};
+
+void WriteReport(Engine& engine, const AppOptions& o, const AppHooks& hooks, int code,
+                 ErrorTally& errors) {
+  nlohmann::json report;
+  report["exitCode"] = code;
+  report["scene"] = engine.scenes().activeScene().name;
+  report["simulatedSeconds"] = engine.time().time();
+  report["frames"] = engine.time().frameCount();
+  report["interrupted"] = g_interrupted.load();
+  errors.Into(report);
+  if (hooks.report) hooks.report(engine, report);
+  const std::string error = WriteFileAtomically(o.reportPath, report.dump(2) + "\n");
+  if (!error.empty()) Log::Error("Cannot write the report " + o.reportPath + ": " + error);
+}
 constexpr double kDefaultHeadlessSeconds = 5.0;
 
 bool LoadFirstScene(Engine& engine, const AppOptions& o) {
@@ -247,6 +294,8 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   int code = 0;
   {
+    std::optional<ErrorTally> errors;
+    if (!o.reportPath.empty()) errors.emplace();
     // The engine (and with it the renderer's GPU objects) goes before the window's context.
     Engine engine(EngineConfig{o.dataDir, o.seed, true});
     AddFrameServices(engine);
@@ -272,6 +321,7 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
         code = RunWindowed(engine, *window, *renderer, o, hooks);
       engine.NotifyQuit();
     }
+    if (errors) WriteReport(engine, o, hooks, code, *errors);
   }
   window.reset();
   if (videoUp) SDL_Quit();

@@ -3,6 +3,8 @@
 // as the machine allows; windowed runs on the real clock.
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/Options.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ struct AppHooks {
   std::function<void(Engine&)> setup;
   // Called every frame before the engine's frame (for scripted play); may be empty.
   std::function<void(Engine&)> beforeFrame;
+  // Adds the game's own figures to the --report document at exit; may be empty.
+  std::function<void(Engine&, nlohmann::json&)> report;
 };
 
 // Returns the process exit code.

@@ -110,6 +110,12 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       o.gles = true;
     } else if (arg == "--virtual-clock") {
       o.virtualClock = true;
+    } else if (arg == "--report") {
+      if (!value(o.reportPath)) return std::nullopt;
+      if (o.reportPath.empty()) {
+        error = "--report needs a file name";
+        return std::nullopt;
+      }
     } else {
       error = "unknown flag '" + arg + "' (try --help)";
       return std::nullopt;
@@ -147,6 +153,8 @@ std::string UsageText(const std::string& program) {
          "  --gles              ask for OpenGL ES 3.0 before desktop OpenGL\n"
          "  --virtual-clock     windowed: simulated 1/60 s frames, each drawn, as fast as the\n"
          "                      machine allows (measurements; no vsync, no frame cap)\n"
+         "  --report FILE       at exit, write the run's final state (scene, errors logged,\n"
+         "                      the game's own figures) to FILE as JSON\n"
          "  --help              show this text\n"
          "Keys: Space, click, tap or the gamepad's south button jump; F11 fullscreen;\n"
          "F12 screenshot (into your pictures folder or the data folder); Esc quits.\n";

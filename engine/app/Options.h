@@ -24,6 +24,7 @@ struct AppOptions {
   bool virtualClock = false;  // windowed: 1/60 s frames, every one drawn, no waiting
   bool autoplay = false;      // a bot plays, level after level
   int levels = 1;             // with autoplay: how many levels to play before exiting
+  std::string reportPath;     // at exit, the run's final state as JSON (for tests and tools)
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error`.

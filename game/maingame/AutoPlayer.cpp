@@ -73,6 +73,7 @@ void AutoPlayer::EndLevel(const char* result) {
   const std::string line =
       Line(_shownLevel, result, engine().time().time() - _levelStart, _jumps, coins);
   _lines.push_back(line);
+  _results.emplace_back(result);
   if (out) {
     std::fprintf(out, "%s\n", line.c_str());
     std::fflush(out);

@@ -29,6 +29,8 @@ class AutoPlayer : public engine::Component {
 
   int levelsPlayed() const { return _played; }
   const std::vector<std::string>& lines() const { return _lines; }
+  // "victory" or "defeat", one per level played.
+  const std::vector<std::string>& results() const { return _results; }
 
   void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
   void Update() override;
@@ -53,6 +55,7 @@ class AutoPlayer : public engine::Component {
   int _played = 0;
   bool _ended = false;
   std::vector<std::string> _lines;
+  std::vector<std::string> _results;
   engine::SubscriptionId _victorySub = 0, _overSub = 0;
 };
 

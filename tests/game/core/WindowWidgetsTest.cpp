@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Factory.h"
 #include "game/core/ButtonClickSound.h"
@@ -160,11 +161,21 @@ TEST_F(WidgetsTest, ToastFadesInStaysAndFadesOutOnRealTime) {
   EXPECT_FLOAT_EQ(toast.canvasGroup->alpha, 0);
 }
 
-TEST(ToastMessageTest, WithoutAToastNothingHappens) {
-  TestEngine e;
+TEST_F(WidgetsTest, WithoutAToastNothingHappensAndAToastMadeLaterIsFound) {
+  engine::LogCapture log;
   ToastMessage::ShowCustom("nobody listens");
   e.Frames(1);
-  SUCCEED();
+  EXPECT_EQ(e->FindObjectOfType<CustomToast>(true), nullptr) << "no toast is made for it";
+  EXPECT_TRUE(log.records().empty()) << log.records().front().message;
+  // The next scene's toast is found: finding none the first time was not remembered.
+  auto& o = CreateWidget(canvas->transform(), "Toast", {0.5f, 0.8f}, {0, 0}, {600, 100});
+  auto& toast = o.AddComponent<CustomToast>();
+  toast.canvasGroup = &o.AddComponent<CanvasGroup>();
+  toast.text = &CreateText(o.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {600, 100});
+  e.Frames(1);
+  ToastMessage::ShowCustom("somebody listens");
+  EXPECT_EQ(toast.text->text(), "somebody listens");
+  EXPECT_TRUE(toast.showing());
 }
 
 TEST_F(WidgetsTest, ProgressBarFillsItsImage) {
