@@ -15,8 +15,9 @@
 namespace bench {
 
 // The level's bodies, colliders and joints copied into a bare Bullet world: the same shapes
-// (copied), masses, poses, velocities, collision filters and joint frames, with none of our
-// layer (no callbacks, no trigger followers, no guards, no game components).
+// (copied), masses, poses, velocities, sleep thresholds, gravity, collision filters and joint
+// frames, with none of our layer (no callbacks, no trigger followers, no guards, no game
+// components).
 class BulletClone {
  public:
   // Shapes are copied: the level may destroy its own while the clone still steps.
@@ -112,7 +113,10 @@ class BulletClone {
         copy->setCcdMotionThreshold(rb->getCcdMotionThreshold());
         copy->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
         copy->setActivationState(rb->getActivationState());
+        copy->setSleepingThresholds(rb->getLinearSleepingThreshold(),
+                                    rb->getAngularSleepingThreshold());
         world_->addRigidBody(copy.get(), group, mask);
+        copy->setGravity(rb->getGravity());  // after adding, which gives it the world's
         copies[o] = copy.get();
         if (!rb->isStaticObject()) pairs_.emplace_back(o, copy.get());
         bodies_.push_back(std::move(copy));

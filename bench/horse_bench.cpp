@@ -1,8 +1,10 @@
 // Cost of the horse in a frame: engine frames of 0.02 s (one physics step each) on a field with
-// a few static obstacles, first without a horse (the baseline), then with the horse template
-// jumping every 1.8 s (12 bodies, 11 joints, 10 trigger sensors, the move controller and the
-// landing relays). Both phases run in the same process, one after the other (one engine exists
-// at a time). Counters give medians in microseconds.
+// a few static obstacles, without a horse (the baseline) and with the horse template jumping
+// every 1.8 s (12 bodies, 11 joints, 10 trigger sensors, the move controller and the landing
+// relays). One engine exists at a time, so the two phases share one field and take turns in
+// blocks of frames: each iteration is one round of both (a fresh horse each time), the order
+// alternating from round to round, and its ratio is taken within the round. Counters give the
+// medians over the rounds of each round's median frame, in microseconds.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -25,14 +27,16 @@
 namespace {
 
 constexpr double kDt = 0.02;
-constexpr int kJumpEvery = 90;  // frames
-constexpr int kFrames = 3000;
+constexpr int kJumpEvery = 90;     // frames
+constexpr int kBlockFrames = 750;  // 15 s of play per phase and round
 
 using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 void BM_HorseFrame_VsEmptyField(benchmark::State& state) {
@@ -53,9 +57,10 @@ void BM_HorseFrame_VsEmptyField(benchmark::State& state) {
     box.transform().SetPosition({3.0f, 0.4f, -5.0f * static_cast<float>(i)});
     box.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(0.8f));
   }
-  auto timeFrames = [&](Horse::HorseModel* horse) {
+  auto timeBlock = [&](Horse::HorseModel* horse) {
     std::vector<double> us;
-    for (int f = 0; f < kFrames; ++f) {
+    us.reserve(kBlockFrames);
+    for (int f = 0; f < kBlockFrames; ++f) {
       if (horse && f % kJumpEvery == 10) horse->Jump();
       const auto t0 = Clock::now();
       e.Frame(kDt);
@@ -63,23 +68,37 @@ void BM_HorseFrame_VsEmptyField(benchmark::State& state) {
     }
     return Median(us);
   };
-  double emptyUs = 0, horseUs = 0;
-  for (auto _ : state) {
-    emptyUs = timeFrames(nullptr);
+  auto horseBlock = [&] {
     auto* root = e.templates().Instantiate(Horse::kDefaultHorseTemplate);
     auto* horse = root->GetComponent<Horse::HorseModel>();
     horse->Init(Managers::DataSystem::Data::HorseModelData{});
-    horseUs = timeFrames(horse);
+    const double us = timeBlock(horse);
     e.Destroy(root);
-    e.Frame(kDt);
+    e.Frame(kDt);  // the horse's destruction, untimed
+    return us;
+  };
+  std::vector<double> emptyUs, horseUs, costUs, ratio;
+  for (auto _ : state) {
+    double empty = 0, withHorse = 0;
+    if (emptyUs.size() % 2 == 0) {
+      empty = timeBlock(nullptr);
+      withHorse = horseBlock();
+    } else {
+      withHorse = horseBlock();
+      empty = timeBlock(nullptr);
+    }
+    emptyUs.push_back(empty);
+    horseUs.push_back(withHorse);
+    costUs.push_back(withHorse - empty);
+    ratio.push_back(empty > 0 ? withHorse / empty : 0);
   }
-  state.counters["empty_field_median_us"] = emptyUs;
-  state.counters["horse_field_median_us"] = horseUs;
-  state.counters["horse_cost_median_us"] = horseUs - emptyUs;
-  state.counters["ratio"] = emptyUs > 0 ? horseUs / emptyUs : 0;
+  state.counters["empty_field_median_us"] = Median(emptyUs);
+  state.counters["horse_field_median_us"] = Median(horseUs);
+  state.counters["horse_cost_median_us"] = Median(costUs);
+  state.counters["ratio"] = Median(ratio);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HorseFrame_VsEmptyField)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HorseFrame_VsEmptyField)->Iterations(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

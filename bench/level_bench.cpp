@@ -126,20 +126,26 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelRealtimeFactor)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Times the fixed step alone: added last, its BeginFrame runs after every other subsystem's and
-// its FixedStep after the physics world's, so the span covers every component's FixedUpdate,
-// the physics step and the contact and trigger calls, and none of the per-frame work.
+// Times each fixed step alone: added last, its BeginFrame runs after every other subsystem's and
+// its FixedStep after the physics world's, so a span covers every component's FixedUpdate, the
+// physics step and the contact and trigger calls, and none of the per-frame work. The samples
+// are this frame's only: a frame that owes no step (slow motion, pause) leaves none, and a later
+// step of the same frame is timed from the end of the one before.
 class FixedStepTimer : public engine::Subsystem {
  public:
-  void BeginFrame() override { start_ = std::chrono::steady_clock::now(); }
-  void FixedStep(float) override {
-    last = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_)
-               .count();
+  void BeginFrame() override {
+    steps.clear();
+    mark_ = std::chrono::steady_clock::now();
   }
-  double last = 0;
+  void FixedStep(float) override {
+    const auto now = std::chrono::steady_clock::now();
+    steps.push_back(std::chrono::duration<double, std::micro>(now - mark_).count());
+    mark_ = now;
+  }
+  std::vector<double> steps;  // microseconds, one per fixed step of the last frame
 
  private:
-  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point mark_;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -148,9 +154,13 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // One fixed step of the heaviest level with every component, the bot playing, against the same
-// bodies and joints in bare Bullet. Before each step the clone takes the moving objects' state
+// bodies and joints in bare Bullet. Before each frame the clone takes the moving objects' state
 // from the game's world, so both step from the same moment all through the level (the clone's
-// horse jumps, tumbles and lands as the game's does). The order alternates.
+// horse jumps, tumbles and lands as the game's does). The order alternates. A frame that owes the
+// game no step (slow motion) gives no step sample and its bare step is dropped too: a zero would
+// pull the per-step median down without any step having run, and a bare step with no game step
+// beside it would weigh the slowed moments twice on the baseline's side only. Every frame counts
+// for the frame figures.
 void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
   engine::Log::SetStderr(false);
   engine::Engine e(Config("step"));
@@ -161,7 +171,7 @@ void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
   auto& world = engine::PhysicsWorld::Of(e).bulletWorld();
   std::unique_ptr<bench::BulletClone> bullet;
   std::vector<double> step, frame, bare;
-  int n = 0;
+  int n = 0, framesWithoutStep = 0;
   auto time = [](auto&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
@@ -181,9 +191,18 @@ void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
     const bool gameFirst = n++ % 2 == 0;
     if (gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
     bullet->Apply(poses);
-    bare.push_back(time([&] { bullet->Step(); }));
+    const double bareUs = time([&] { bullet->Step(); });
     if (!gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
-    step.push_back(timer.last);
+    if (timer.steps.empty()) {
+      ++framesWithoutStep;
+      continue;
+    }
+    step.insert(step.end(), timer.steps.begin(), timer.steps.end());
+    bare.push_back(bareUs);
+  }
+  if (step.empty()) {
+    state.SkipWithError("no frame stepped the physics");
+    return;
   }
   const double sm = Percentile(step, 0.5), bm = Percentile(bare, 0.5);
   state.counters["level_step_us"] = sm;
@@ -196,6 +215,7 @@ void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
   state.counters["level_frame_ratio"] = Percentile(frame, 0.5) / bm;
   state.counters["bullet_objects"] = world.getNumCollisionObjects();
   state.counters["joints"] = world.getNumConstraints();
+  state.counters["frames_without_step"] = framesWithoutStep;
   engine::Log::SetInfoEnabled(true);
 }
 void BM_HeaviestLevelStep_FullVsBullet(benchmark::State& state) {

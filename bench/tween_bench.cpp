@@ -1,8 +1,11 @@
 // Tween runner cost: one frame with 1,000 endless position tweens playing, against the same
 // 1,000 objects moved by components through the same ease (the baseline), and a frame that
-// starts and finishes 1,000 short tweens (creation and clean-up included).
+// starts and finishes 1,000 short tweens (creation and clean-up included). The ratio comes from
+// blocks of frames of each taking turns in one run (one engine exists at a time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -32,10 +35,24 @@ struct EasedMover : engine::Component {
   }
 };
 
+void AddComponentMovers(engine::Engine& e) {
+  for (int i = 0; i < kCount; ++i) e.CreateObject("o").AddComponent<EasedMover>();
+}
+
+void AddTweens(engine::Engine& e) {
+  engine::TweenRunner::Of(e);
+  for (int i = 0; i < kCount; ++i) {
+    auto& o = e.CreateObject("o");
+    engine::DOMoveX(o.transform(), 5, 1)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+}
+
 void BM_Frame1000ComponentMovers(benchmark::State& state) {
   engine::Log::SetStderr(false);
   engine::Engine e(BenchConfig());
-  for (int i = 0; i < kCount; ++i) e.CreateObject("o").AddComponent<EasedMover>();
+  AddComponentMovers(e);
   for (auto _ : state) e.Frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -44,17 +61,58 @@ BENCHMARK(BM_Frame1000ComponentMovers)->Unit(benchmark::kMicrosecond);
 void BM_Frame1000Tweens(benchmark::State& state) {
   engine::Log::SetStderr(false);
   engine::Engine e(BenchConfig());
-  engine::TweenRunner::Of(e);
-  for (int i = 0; i < kCount; ++i) {
-    auto& o = e.CreateObject("o");
-    engine::DOMoveX(o.transform(), 5, 1)
-        .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
-  }
+  AddTweens(e);
   for (auto _ : state) e.Frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_Frame1000Tweens)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The median frame of a block of frames of a fresh engine set up by `add`.
+constexpr int kBlockFrames = 300;
+double BlockMedianUs(void (*add)(engine::Engine&)) {
+  engine::Engine e(BenchConfig());
+  add(e);
+  for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
+  std::vector<double> us;
+  us.reserve(kBlockFrames);
+  for (int i = 0; i < kBlockFrames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    e.Frame(1.0 / 60);
+    us.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return Median(us);
+}
+
+// Each iteration is one round: a block of tween frames and a block of component-mover frames,
+// the order alternating from round to round; the ratio is taken within the round.
+void BM_Frame1000Tweens_VsComponentMovers(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  std::vector<double> tweens, movers, ratio;
+  for (auto _ : state) {
+    double t = 0, m = 0;
+    if (tweens.size() % 2 == 0) {
+      t = BlockMedianUs(AddTweens);
+      m = BlockMedianUs(AddComponentMovers);
+    } else {
+      m = BlockMedianUs(AddComponentMovers);
+      t = BlockMedianUs(AddTweens);
+    }
+    tweens.push_back(t);
+    movers.push_back(m);
+    ratio.push_back(t / m);
+  }
+  state.counters["tweens_median_us"] = Median(tweens);
+  state.counters["movers_median_us"] = Median(movers);
+  state.counters["ratio"] = Median(ratio);
+}
+BENCHMARK(BM_Frame1000Tweens_VsComponentMovers)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_Start1000ShortTweens(benchmark::State& state) {
   engine::Log::SetStderr(false);

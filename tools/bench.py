@@ -5,7 +5,8 @@ prints one table (a row per figure) and build/bench-results.json.
 Google Benchmark programs run with repetitions; a figure is the median over the repetitions of
 each repetition's value (benchmarks that keep per-frame samples report their own median and
 99th percentile as counters). A ratio is taken within each repetition, against a baseline
-measured in the same program run, step for step, and then its median is reported.
+measured in the same program run, step for step (or, where one engine cannot hold both sides,
+in blocks of frames taking turns, the order alternating), and then its median is reported.
 """
 import argparse
 import json
@@ -50,6 +51,32 @@ NAMED = [
     ("main_reload_ms", "scene_bench", "BM_MainReload", "median_ms", MS,
      "reload of scene Main with the heaviest level: destroy, build, first frame (no loading view)",
      "p99_ms"),
+    ("component_frame_us", "engine_bench", "BM_Frame5000Components_VsVirtualCalls",
+     "frame_median_us", US, "engine frame, 2500 objects whose 2 components write position, rotation",
+     "frame_p99_us"),
+    ("component_virtual_calls_us", "engine_bench", "BM_Frame5000Components_VsVirtualCalls",
+     "virtual_calls_median_us", US,
+     "the same 5000 transform writes (dirty flag, version) by plain virtual calls, no engine",
+     "virtual_calls_p99_us"),
+    ("component_frame_ratio", "engine_bench", "BM_Frame5000Components_VsVirtualCalls",
+     lambda e: e["frame_median_us"] / e["virtual_calls_median_us"], X,
+     "engine frame / plain virtual calls, stepped alternately", None),
+    ("horse_frame_us", "horse_bench", "BM_HorseFrame_VsEmptyField", "horse_field_median_us", US,
+     "0.02 s frame, field with 40 boxes and the horse jumping every 1.8 s", None),
+    ("horse_empty_field_frame_us", "horse_bench", "BM_HorseFrame_VsEmptyField",
+     "empty_field_median_us", US, "the same field without the horse, in blocks taking turns",
+     None),
+    ("horse_cost_us", "horse_bench", "BM_HorseFrame_VsEmptyField", "horse_cost_median_us", US,
+     "horse frame - empty-field frame, within each round", None),
+    ("horse_frame_ratio", "horse_bench", "BM_HorseFrame_VsEmptyField", "ratio", X,
+     "horse frame / empty-field frame, within each round", None),
+    ("tween_frame_us", "tween_bench", "BM_Frame1000Tweens_VsComponentMovers", "tweens_median_us",
+     US, "engine frame with 1000 endless position tweens (yoyo, InOutSine)", None),
+    ("tween_component_movers_frame_us", "tween_bench", "BM_Frame1000Tweens_VsComponentMovers",
+     "movers_median_us", US, "the same 1000 objects moved by components, same ease, blocks in turns",
+     None),
+    ("tween_frame_ratio", "tween_bench", "BM_Frame1000Tweens_VsComponentMovers", "ratio", X,
+     "tweens / component movers, within each round", None),
 ]
 # The level benchmark's counters are read as they come, by name (its author keeps the
 # benchmark names stable and may add counters).
@@ -67,6 +94,10 @@ NOTES = {
     "farm_level_raw_bullet_step_us": "its bare Bullet copy, stepped from the same state",
     "farm_level_step_ratio": "full step / bare Bullet step on Map_Farm_04",
     "headless_realtime_factor": "simulated s per real s of the heaviest level played by the bot (its own frames)",
+    "level_frame_us": "one whole 0.02 s frame of the heaviest level (frames without a step included)",
+    "farm_level_frame_us": "one whole 0.02 s frame of Map_Farm_04 (frames without a step included)",
+    "level_frames_without_step": "frames of the run that owed no step (slow motion): no step sample",
+    "farm_level_frames_without_step": "the same on Map_Farm_04",
 }
 BASELINES = {
     "physics_layer_ratio": "physics_raw_bullet_step_us",
@@ -74,6 +105,10 @@ BASELINES = {
     "level_frame_ratio": "level_raw_bullet_step_us",
     "farm_level_step_ratio": "farm_level_raw_bullet_step_us",
     "farm_level_frame_ratio": "farm_level_raw_bullet_step_us",
+    "component_frame_ratio": "component_virtual_calls_us",
+    "horse_cost_us": "horse_empty_field_frame_us",
+    "horse_frame_ratio": "horse_empty_field_frame_us",
+    "tween_frame_ratio": "tween_component_movers_frame_us",
 }
 REQUIRED = [
     "physics_layer_step_us", "physics_raw_bullet_step_us", "physics_layer_ratio",
