@@ -233,7 +233,7 @@ bool UiSystem::Covered(const GameObject& object) const {
 void UiSystem::MoveFocus(int step) {
   std::vector<Selectable*> order;
   for (Canvas* c : SortedCanvases()) c->Layout();
-  // Controls under another window or overlay are out of reach of the keys as of the pointer.
+  // A control another widget covers (a window opened over it) is out of the keys' reach too.
   for (Canvas* c : SortedCanvases())
     for (const Node& n : c->nodes())
       if (n.interactable)
