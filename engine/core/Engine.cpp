@@ -112,10 +112,10 @@ void Engine::Reparent(GameObject& o, GameObject* newParent) {
   }
 }
 
-GameObject* Engine::Find(std::string_view name) const {
+GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
   GameObject* found = nullptr;
   VisitObjects([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.name() == name) found = &o;
+    if ((includeInactive || o.activeInHierarchy()) && o.name() == name) found = &o;
     return found == nullptr;
   });
   return found;

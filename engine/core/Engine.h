@@ -92,8 +92,8 @@ class Engine {
     });
     return out;
   }
-  // An active object by name.
-  GameObject* Find(std::string_view name) const;
+  // An object by name; active ones only unless includeInactive.
+  GameObject* Find(std::string_view name, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
   // Defers Awake/OnEnable of everything created until the outermost batch closes, so builders

@@ -205,15 +205,41 @@ void UiSystem::BeginFrame() {
   RoutePointer();
 }
 
+GameObject* UiSystem::TopmostAt(glm::vec2 screen, Canvas** canvas, glm::vec2* at) const {
+  auto sorted = SortedCanvases();
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+    const glm::vec2 p = (*it)->ScreenToCanvas(screen);
+    if (GameObject* hit = (*it)->Raycast(p)) {
+      if (canvas) *canvas = *it;
+      if (at) *at = p;
+      return hit;
+    }
+  }
+  return nullptr;
+}
+
+bool UiSystem::Covered(const GameObject& object) const {
+  for (Canvas* c : canvases_) {
+    const Node* n = c->NodeOf(object);
+    if (!n) continue;
+    GameObject* hit = TopmostAt((n->min + n->max) * 0.5f * c->scaleFactor(), nullptr, nullptr);
+    for (GameObject* o = hit; o; o = o->parent())
+      if (o == &object) return false;
+    return hit != nullptr;
+  }
+  return false;
+}
+
 void UiSystem::MoveFocus(int step) {
   std::vector<Selectable*> order;
-  for (Canvas* c : SortedCanvases()) {
-    c->Layout();
+  for (Canvas* c : SortedCanvases()) c->Layout();
+  // A control another widget covers (a window opened over it) is out of the keys' reach too.
+  for (Canvas* c : SortedCanvases())
     for (const Node& n : c->nodes())
       if (n.interactable)
-        if (auto* s = n.object->GetComponent<Selectable>(); s && s->enabled() && s->interactable)
+        if (auto* s = n.object->GetComponent<Selectable>();
+            s && s->enabled() && s->interactable && !Covered(*n.object))
           order.push_back(s);
-  }
   if (order.empty()) return;
   auto it = std::find(order.begin(), order.end(), focused());
   int index = it == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - order.begin());
@@ -228,31 +254,36 @@ void UiSystem::RoutePointer() {
   if (in.GetKeyDown(Key::Tab) || in.GetKeyDown(Key::Down) || in.GetKeyDown(Key::Right))
     MoveFocus(1);
   if (in.GetKeyDown(Key::Up) || in.GetKeyDown(Key::Left)) MoveFocus(-1);
-  if (in.GetKeyDown(Key::Enter) || in.GetKeyDown(Key::GamepadSouth))
-    if (Selectable* s = focused(); s && s->IsInteractable()) s->OnSubmit();
+  // Confirm keys go to the focused control unless a window has come over it; the control takes
+  // the press, so it confirms nothing beneath. Space is never a confirm key (it stays the game's).
+  for (Key k : {Key::Enter, Key::GamepadSouth}) {
+    if (!in.GetKeyDown(k)) continue;
+    Selectable* s = focused();
+    if (!s || !s->IsInteractable()) continue;
+    for (Canvas* c : canvases_) c->Layout();
+    if (Covered(s->gameObject())) continue;
+    in.TakeKeyPress(k);
+    s->OnSubmit();
+  }
 
   if (!in.GetPointerDown() && !in.GetPointerUp() && !in.GetPointerHeld()) return;
   // The topmost canvas with a widget under the pointer takes it.
-  GameObject* hit = nullptr;
+  for (Canvas* c : canvases_) c->Layout();
   Canvas* hitCanvas = nullptr;
   glm::vec2 at(0);
-  auto sorted = SortedCanvases();
-  for (auto it = sorted.rbegin(); it != sorted.rend() && !hit; ++it) {
-    Canvas* c = *it;
-    c->Layout();
-    const glm::vec2 p = c->ScreenToCanvas(in.pointerPosition());
-    if (GameObject* h = c->Raycast(p)) {
-      hit = h;
-      hitCanvas = c;
-      at = p;
-    }
-  }
+  GameObject* hit = TopmostAt(in.pointerPosition(), &hitCanvas, &at);
   // The handler is the hit object or its nearest ancestor with one.
   GameObject* target = hit;
   while (target && HandlersOf(*target).empty()) target = target->parent();
   if (in.GetPointerDown()) {
     pressed_ = target;
     pressedCanvas_ = hitCanvas;
+    // A press on any widget is the interface's, handled or not; one on nothing is the game's
+    // and hands the keys back to it.
+    if (hit)
+      in.TakePointerPress();
+    else
+      focused_.Reset();
     if (target) {
       if (auto* s = target->GetComponent<Selectable>()) focused_ = s;
       for (PointerHandler* h : HandlersOf(*target)) h->OnPointerDown({at, hitCanvas});

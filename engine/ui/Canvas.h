@@ -120,7 +120,9 @@ class Canvas : public Component {
 };
 
 // Frame work of the interface: lays out the canvases, routes the pointer and the keyboard /
-// gamepad focus, and hands the canvases to the renderer's overlay hook when there is one.
+// gamepad focus, and hands the canvases to the renderer's overlay hook when there is one. Runs
+// before the frame's updates and marks in Input the presses it took (a pointer press on any
+// widget, a confirm key on the focused control), so the game's press skips them.
 class UiSystem : public Subsystem {
  public:
   UiSystem(Engine& engine);
@@ -149,6 +151,10 @@ class UiSystem : public Subsystem {
  private:
   friend class Canvas;
   void MoveFocus(int step);
+  // The topmost widget under a screen point over every canvas (of the last layout), or null.
+  GameObject* TopmostAt(glm::vec2 screen, Canvas** canvas, glm::vec2* at) const;
+  // Whether another widget lies over the middle of `object` (a window opened on top of it).
+  bool Covered(const GameObject& object) const;
   Engine& engine_;
   std::vector<Canvas*> canvases_;
   Handle<GameObject> pressed_;

@@ -1,6 +1,8 @@
 #pragma once
 // Base of service components: Instance finds the one loaded component of type T, or the scene
 // object named after T, or a copy of T's template, or makes a new object, and caches it.
+// Lookups see inactive objects too: a hidden window or a switched-off manager is still the one
+// instance, and a second, empty one would split its state.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,9 +28,9 @@ class Singleton : public engine::Component {
     if (T* cached = _instance.Get()) return *cached;
     engine::Engine& engine = engine::Engine::Get();
     // 1-2: a loaded component of type T; more than one is an error.
-    if (T* found = engine.FindObjectOfType<T>()) {
+    if (T* found = engine.FindObjectOfType<T>(true)) {
       _instance = found;
-      const size_t count = engine.FindObjectsOfType<T>().size();
+      const size_t count = engine.FindObjectsOfType<T>(true).size();
       if (count > 1)
         throw SingletonError("Too many (" + std::to_string(count) +
                              ") prefab singletons of type: " + engine::ShortTypeName<T>());
@@ -36,8 +38,8 @@ class Singleton : public engine::Component {
     }
     const std::string& name = engine::FullTypeName<T>();
     // 3: an object named after the type.
-    engine::GameObject* object = engine.Find(name);
-    if (!object) object = engine.Find(name + "(Clone)");
+    engine::GameObject* object = engine.Find(name, true);
+    if (!object) object = engine.Find(name + "(Clone)", true);
     // 4: the type's template, if it names one; failures count as no object.
     if (!object) {
       if constexpr (HasTemplate<T>) {
@@ -75,7 +77,7 @@ class Singleton : public engine::Component {
   void SetParent(const std::optional<std::string>& parentGOName) {
     if (!parentGOName) return;
     engine::Engine& engine = this->engine();
-    engine::GameObject* parent = engine.Find(*parentGOName);
+    engine::GameObject* parent = engine.Find(*parentGOName, true);
     if (!parent) parent = &engine.CreateObject(*parentGOName);
     this->transform().SetParent(&parent->transform(), false);
   }

@@ -48,23 +48,27 @@ void FadePulseTween::Start() {
   engine::DOFade(g->AlphaProperty(), fadeValue, duration)
       .SetEase(engine::Ease::Linear)
       .SetLoops(-1, engine::LoopType::Yoyo)
-      .SetDelay(startDelay);
+      .SetDelay(startDelay)
+      .SetUpdate(true);
 }
 
 void MoveToDestinationTween::Start() {
   engine::DOMove(transform(), endValue, duration, true)
       .SetEase(engine::Ease::Linear)
-      .SetLoops(-1, engine::LoopType::Restart);
+      .SetLoops(-1, engine::LoopType::Restart)
+      .SetUpdate(true);
 }
 
 void MovingLeftRigtTween::Start() {
   engine::DOLocalMove(transform(), endValue, duration, true)
       .SetEase(engine::Ease::Flash)
-      .SetLoops(-1, engine::LoopType::Yoyo);
+      .SetLoops(-1, engine::LoopType::Yoyo)
+      .SetUpdate(true);
 }
 
 void PulseTween::Start() {
   engine::DOScale(transform(), scale, duration)
       .SetEase(engine::Ease::InCirc)
-      .SetLoops(-1, engine::LoopType::Yoyo);
+      .SetLoops(-1, engine::LoopType::Yoyo)
+      .SetUpdate(true);
 }

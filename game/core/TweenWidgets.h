@@ -1,5 +1,6 @@
 #pragma once
-// Small looping or pressed-state animations for buttons and decorations.
+// Small looping or pressed-state animations for buttons and decorations, all on real time: the
+// windows they decorate keep moving while the game stands still.
 #include <glm/glm.hpp>
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"

@@ -21,11 +21,13 @@ void WindowController::SetAlpha(float a) {
 
 engine::Tween WindowController::Fade(float to, float duration) {
   // A new fade replaces the running one: an old hide fade must not deactivate a window shown
-  // again meanwhile.
+  // again meanwhile. Fades run on real time: windows open while the game stands still (a pause,
+  // a full-screen advert at time scale 0) and must still appear and close.
   _fade.Kill();
   _fade = engine::DOFade(engine::Property<float>{this, [this] { return alpha(); },
                                                  [this](const float& a) { SetAlpha(a); }},
-                         to, duration);
+                         to, duration)
+              .SetUpdate(true);
   return _fade;
 }
 

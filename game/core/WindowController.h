@@ -1,6 +1,6 @@
 #pragma once
-// The base of every screen: one show / hide protocol with an optional alpha fade through the
-// window's canvas group, and show / hide notifications.
+// The base of every screen: one show / hide protocol with an optional alpha fade (real time)
+// through the window's canvas group, and show / hide notifications.
 #include <functional>
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"

@@ -7,7 +7,7 @@ namespace TTools {
 TLocalizationManager& TLocalizationManager::Instance() {
   if (TLocalizationManager* live = instance.Get()) return *live;
   engine::Engine& engine = engine::Engine::Get();
-  if (auto* found = engine.FindObjectOfType<TLocalizationManager>()) {
+  if (auto* found = engine.FindObjectOfType<TLocalizationManager>(true)) {
     instance = found;
     return *found;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The shared text table of the running scene. Instance() takes the live manager, or one found
-// among the loaded objects, or makes "Auto_TLocalizationManager" (resource "Localization", the
-// system language) and loads it at once. The automatic one belongs to its scene, so the first
-// lookup after a scene change makes and loads it again.
+// among the loaded objects (inactive ones too), or makes "Auto_TLocalizationManager" (resource
+// "Localization", the system language) and loads it at once. The automatic one belongs to its
+// scene, so the first lookup after a scene change makes and loads it again.
 #include "engine/core/Object.h"
 #include "game/localization/TTextSource.h"
 

@@ -26,7 +26,8 @@ void LoadingWindow::ResetParams() {
 
 void LoadingWindow::Update() {
   if (_passedTime <= _loadingDuration && _loadingDuration > 0) {
-    const float dt = engine().time().deltaTime();
+    // Real time: the loading view runs its course whatever the time scale.
+    const float dt = engine().time().unscaledDeltaTime();
     _passedTime += dt;
     _progress += dt * _progressMultiplier;
     if (auto* bar = _progressBar.Get()) bar->SetProgressForce(_progress);

@@ -1,6 +1,6 @@
 #pragma once
-// The loading scene's window: its bar runs for the loading duration, then tells the loading
-// manager the view is done (and starts over until the next scene takes over).
+// The loading scene's window: its bar runs for the loading duration (real time), then tells the
+// loading manager the view is done (and starts over until the next scene takes over).
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/core/ProgressBar.h"

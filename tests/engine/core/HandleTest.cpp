@@ -94,6 +94,7 @@ TEST(FindTest, FindsActiveObjectsByNameAndType) {
   EXPECT_EQ(e->FindObjectsOfType<Counter>().size(), 2u);
   a.SetActive(false);
   EXPECT_EQ(e->Find("b"), nullptr);
+  EXPECT_EQ(e->Find("b", true), &b);
   EXPECT_EQ(e->FindObjectOfType<Counter>(), nullptr);
   EXPECT_EQ(e->FindObjectsOfType<Counter>(true).size(), 2u);
 }

@@ -82,6 +82,55 @@ TEST(SdlInputTest, ClickSpaceAndGamepadSouthAreTheSamePress) {
   EXPECT_FALSE(PressDown(in));
 }
 
+// What the interface took is not the game's press, down or held, until it is released; the
+// next press is the game's again.
+TEST(InputTest, ATakenPressIsNotTheGamesUntilReleased) {
+  struct Case {
+    const char* what;
+    void (*press)(Input&);
+    void (*take)(Input&);
+    void (*release)(Input&);
+  };
+  const Case cases[] = {
+      {"pointer",
+       [](Input& in) {
+         in.PointerPress({5, 5});
+       },
+       [](Input& in) { in.TakePointerPress(); },
+       [](Input& in) {
+         in.PointerRelease({5, 5});
+       }},
+      {"gamepad south", [](Input& in) { in.PressKey(Key::GamepadSouth); },
+       [](Input& in) { in.TakeKeyPress(Key::GamepadSouth); },
+       [](Input& in) { in.ReleaseKey(Key::GamepadSouth); }},
+      {"space", [](Input& in) { in.PressKey(Key::Space); },
+       [](Input& in) { in.TakeKeyPress(Key::Space); },
+       [](Input& in) { in.ReleaseKey(Key::Space); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in;
+    c.take(in);  // nothing held: nothing to take
+    c.press(in);
+    EXPECT_TRUE(PressDown(in));
+    c.take(in);
+    EXPECT_FALSE(PressDown(in));
+    EXPECT_FALSE(PressHeld(in));
+    in.EndFrame();
+    EXPECT_FALSE(PressHeld(in));
+    c.release(in);
+    in.EndFrame();
+    c.press(in);
+    EXPECT_TRUE(PressDown(in));
+    EXPECT_TRUE(PressHeld(in));
+  }
+  Input in;
+  in.PressKey(Key::Space);
+  in.PressKey(Key::GamepadSouth);
+  in.TakeKeyPress(Key::GamepadSouth);
+  EXPECT_TRUE(PressDown(in)) << "a key the interface did not take is still the game's";
+}
+
 TEST(SdlInputTest, KeyRepeatIsNotANewPressAndPointerMapsThroughTheWindow) {
   SdlInput sdl([](glm::vec2 p) { return p * 2.0f - glm::vec2(100, 0); });
   Input in;

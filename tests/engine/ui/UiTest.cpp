@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Press.h"
 #include "engine/ui/Batch.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,15 @@ using engine::GameObject;
 using testing_support::TestEngine;
 
 namespace {
+
+// Counts the game's presses as a level's jump control does: in Update, after the interface.
+class PressProbe : public engine::Component {
+ public:
+  int presses = 0;
+  void Update() override {
+    if (engine::input::PressDown(engine().input())) ++presses;
+  }
+};
 
 class UiTest : public ::testing::Test {
  protected:
@@ -160,6 +170,68 @@ TEST_F(UiTest, KeysMoveTheFocusAndConfirmTheFocusedButton) {
   press(engine::Key::Tab);  // wraps around to the first
   press(engine::Key::Enter);
   EXPECT_EQ(first, 1);
+}
+
+// A press on any widget (a button, a bare panel, an overlay) is the interface's; one on nothing
+// reaches the game and takes the keyboard focus off the controls.
+TEST_F(UiTest, APressOnAWidgetIsTheInterfacesAndOneOnNothingIsTheGames) {
+  auto& probe = e->CreateObject("probe").AddComponent<PressProbe>();
+  int clicks = 0;
+  Button& b = MakeButton("b", {0, -600}, &clicks);
+  Image& panel = CreatePanel(canvas->transform(), "panel", {0.5f, 0.5f}, {0, 0}, {400, 200});
+  panel.shadow = false;
+  auto& overlay = CreateWidget(canvas->transform(), "overlay", {0.5f, 0.5f}, {0, 500}, {400, 200});
+  overlay.AddComponent<Blocker>();
+  e.Frames(1);
+  for (glm::vec2 at : {Centre(b), Centre(panel), Centre(*overlay.GetComponent<Rect>())}) {
+    Click(at);
+    EXPECT_EQ(probe.presses, 0) << at.x << "," << at.y;
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(system.focused(), &b) << "the pressed control has the focus";
+  Click({100, 100});
+  EXPECT_EQ(probe.presses, 1);
+  EXPECT_EQ(system.focused(), nullptr);
+}
+
+// The confirm keys press the focused control only while no window lies over it, and a confirm
+// the control took is not the game's press; Space is never a confirm key.
+TEST_F(UiTest, ConfirmKeysReachOnlyAnUncoveredFocusedControl) {
+  auto& probe = e->CreateObject("probe").AddComponent<PressProbe>();
+  int lower = 0, upper = 0;
+  Button& low = MakeButton("low", {0, 300}, &lower);
+  MakeButton("up", {0, -300}, &upper);
+  e.Frames(1);
+  auto press = [&](engine::Key k) {
+    e->input().PressKey(k);
+    e.Frames(1);
+    e->input().ReleaseKey(k);
+    e.Frames(1);
+  };
+  system.SetFocus(&low);
+  press(engine::Key::Space);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(probe.presses, 1);
+  press(engine::Key::GamepadSouth);
+  EXPECT_EQ(lower, 1);
+  EXPECT_EQ(probe.presses, 1) << "the button took the confirm";
+  // A window opens over the lower button.
+  auto& window = CreateWidget(canvas->transform(), "window", {0.5f, 0.5f}, {0, 300}, {800, 400});
+  window.AddComponent<Image>();
+  e.Frames(1);
+  press(engine::Key::Enter);
+  press(engine::Key::GamepadSouth);
+  EXPECT_EQ(lower, 1) << "covered";
+  EXPECT_EQ(probe.presses, 2) << "nobody took it: the game's";
+  press(engine::Key::Tab);  // the covered button is out of the round
+  press(engine::Key::Tab);
+  press(engine::Key::Enter);
+  EXPECT_EQ(upper, 1);
+  EXPECT_EQ(lower, 1);
+  window.SetActive(false);
+  press(engine::Key::Tab);
+  press(engine::Key::Enter);
+  EXPECT_EQ(lower, 2) << "uncovered again";
 }
 
 TEST_F(UiTest, ToggleFlipsOnClickAndSliderFollowsThePointer) {

@@ -64,6 +64,83 @@ TEST(SingletonTest, TooManyIsTheOneErrorRaised) {
   }
 }
 
+// A hidden window or a switched-off manager is still the one instance: every step of the
+// lookup sees inactive objects, so no second, empty instance appears.
+TEST(SingletonTest, AnInactiveInstanceIsFoundAndNoSecondOneIsMade) {
+  struct Case {
+    const char* what;
+    engine::GameObject& (*make)(engine::Engine& e);
+  };
+  const Case cases[] = {
+      {"an inactive object carrying it",
+       [](engine::Engine& e) -> engine::GameObject& {
+         auto& o = e.CreateObject("window");
+         o.AddComponent<Plain>().value = 7;
+         o.SetActive(false);
+         return o;
+       }},
+      {"under an inactive parent",
+       [](engine::Engine& e) -> engine::GameObject& {
+         auto& holder = e.CreateObject("holder");
+         auto& o = e.CreateObject("window", &holder.transform());
+         o.AddComponent<Plain>().value = 7;
+         holder.SetActive(false);
+         return o;
+       }},
+      {"an inactive object of its name",
+       [](engine::Engine& e) -> engine::GameObject& {
+         auto& o = e.CreateObject("Services.Test.Plain");
+         o.SetActive(false);
+         return o;
+       }},
+      {"an inactive clone of its name",
+       [](engine::Engine& e) -> engine::GameObject& {
+         auto& o = e.CreateObject("Services.Test.Plain(Clone)");
+         o.SetActive(false);
+         return o;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine e;
+    engine::GameObject& existing = c.make(*e);
+    const size_t roots = e->roots().size();
+    Plain& p = Plain::Instance();
+    EXPECT_EQ(&p.gameObject(), &existing);
+    EXPECT_EQ(e->roots().size(), roots) << "no new object";
+    EXPECT_EQ(e->FindObjectsOfType<Plain>(true).size(), 1u);
+    EXPECT_EQ(&Plain::Activate(), &p);
+    EXPECT_TRUE(existing.activeSelf());
+  }
+}
+
+TEST(SingletonTest, TooManyCountsInactiveOnesToo) {
+  TestEngine e;
+  e->CreateObject("a").AddComponent<Plain>();
+  auto& hidden = e->CreateObject("b");
+  hidden.AddComponent<Plain>();
+  hidden.SetActive(false);
+  EXPECT_THROW(
+      {
+        try {
+          Plain::Instance();
+        } catch (const Utilities::SingletonError& err) {
+          EXPECT_STREQ(err.what(), "Too many (2) prefab singletons of type: Plain");
+          throw;
+        }
+      },
+      Utilities::SingletonError);
+}
+
+TEST(SingletonTest, SetParentFindsAnInactiveHolder) {
+  TestEngine e;
+  auto& holder = e->CreateObject("Holder");
+  holder.SetActive(false);
+  Plain& p = Plain::Instance();
+  p.SetParent(std::string("Holder"));
+  EXPECT_EQ(p.transform().parent(), &holder.transform());
+}
+
 TEST(SingletonTest, DestroyedInstanceCountsAsAbsentAndIsMadeAgain) {
   TestEngine e;
   Plain& first = Plain::Instance();
@@ -76,7 +153,10 @@ TEST(SingletonTest, DestroyedInstanceCountsAsAbsentAndIsMadeAgain) {
 }
 
 TEST(SingletonTest, InstanceDoesNotOutliveItsEngine) {
-  { TestEngine e; Plain::Instance(); }
+  {
+    TestEngine e;
+    Plain::Instance();
+  }
   TestEngine again("again");
   EXPECT_FALSE(Plain::IsAwake());
 }

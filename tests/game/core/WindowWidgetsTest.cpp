@@ -46,7 +46,7 @@ class WidgetsTest : public ::testing::Test {
   Canvas* canvas = nullptr;
 };
 
-TEST_F(WidgetsTest, ShowAndHideRaiseOnceAndFadeOnGameTime) {
+TEST_F(WidgetsTest, ShowAndHideRaiseOnceAndFade) {
   WindowController& w = MakeWindow(true, 0.5f, 0.25f);
   int shows = 0, hides = 0, showDelegate = 0;
   w.SubscribeShow([&] { ++shows; });
@@ -71,6 +71,45 @@ TEST_F(WidgetsTest, ShowAndHideRaiseOnceAndFadeOnGameTime) {
   e.Frames(20);
   EXPECT_FALSE(w.gameObject().activeSelf());
   EXPECT_FALSE(w.IsActiveWindow());
+}
+
+// Windows open while the game stands still (a pause, a full-screen advert) or runs slowly: the
+// fades, the bar and the decorations run on real time.
+TEST(WindowTimeTest, WindowsFadeAndTimeOnRealTimeWhateverTheTimeScale) {
+  for (float scale : {0.0f, 0.2f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    TestEngine e;
+    engine::TweenRunner::Of(*e);
+    UiSystem::Of(*e);
+    Canvas& canvas = CreateCanvas(*e, "Canvas");
+    auto& o = CreateWidget(canvas.transform(), "Window", {0.5f, 0.5f}, {0, 0}, {600, 600});
+    auto& w = o.AddComponent<WindowController>();
+    w.isAlphaFade = true;
+    w.showFadeDuration = 0.5f;
+    w.hideFadeDuration = 0.25f;
+    o.SetActive(false);
+    Image& fill = CreateBar(o.transform(), "bar", {0.5f, 0.5f}, {0, 0}, {400, 50});
+    auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
+    bar.progressLine = &fill;
+    auto& icon = CreateWidget(o.transform(), "icon", {0.5f, 0.2f}, {0, 0}, {100, 100});
+    icon.AddComponent<Image>();
+    icon.AddComponent<PulseTween>().duration = 0.5f;
+    e->time().SetTimeScale(scale);
+    w.ShowWindow();
+    bar.SetProgressSmooth(0.5f, 1);
+    e.Frames(15);  // a quarter of a second
+    EXPECT_GT(w.alpha(), 0.3f);
+    EXPECT_LT(w.alpha(), 0.95f);
+    EXPECT_GT(icon.transform().localScale().x, 1.05f) << "the pulse is on its way up";
+    e.Frames(45);  // a second in all
+    EXPECT_FLOAT_EQ(w.alpha(), 1);
+    EXPECT_NEAR(fill.fillAmount, 0.5f, 0.01f);
+    EXPECT_TRUE(w.IsActiveWindow());
+    w.HideWindow();
+    e.Frames(20);
+    EXPECT_FALSE(o.activeSelf());
+    EXPECT_FALSE(w.IsActiveWindow());
+  }
 }
 
 TEST_F(WidgetsTest, AZeroHideFadeStillDeactivatesThroughTheFade) {

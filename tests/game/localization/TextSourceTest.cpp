@@ -278,6 +278,16 @@ TEST(LocalizationManagerTest, ConfiguredManagerInTheSceneIsUsed) {
   EXPECT_EQ(f.engine()->Find("Auto_TLocalizationManager"), nullptr);
 }
 
+TEST(LocalizationManagerTest, AnInactiveManagerInTheSceneIsStillTheOne) {
+  TextFixture f("loc-inactive", "en", {{"Table.xml", kTable}});
+  auto& holder = f.engine()->CreateObject("Texts");
+  auto& own = holder.AddComponent<TLocalizationManager>();
+  own.resource = "Table";
+  holder.SetActive(false);
+  EXPECT_EQ(&TLocalizationManager::Instance(), &own);
+  EXPECT_EQ(f.engine()->Find("Auto_TLocalizationManager", true), nullptr);
+}
+
 // ---- the packaged table ----------------------------------------------------------------------
 
 std::set<std::string> Placeholders(const std::string& text) {

@@ -96,6 +96,15 @@ TEST_F(LoadingFlowTest, BackgroundLoadStartsOnRealTimeEvenWhenPaused) {
   EXPECT_EQ(loadEvents, 1);
 }
 
+TEST_F(LoadingFlowTest, TheLoadingViewRunsOnRealTimeEvenWhenPaused) {
+  auto& m = LoadingManager::Instance();
+  const float duration = m.GetLoadingDuration();
+  e->time().SetTimeScale(0);
+  m.Load("Main");
+  ASSERT_GT(RunUntilScene("Load"), 0);
+  EXPECT_NEAR(RunUntilScene("Main"), duration, 0.1);
+}
+
 TEST_F(LoadingFlowTest, ViewFinishedEarlyActivatesOnceTheLoadIsReady) {
   auto& m = LoadingManager::Instance();
   m.Load("Main");
