@@ -22,7 +22,7 @@ void ProgressBar::SetProgressSmooth(float progress, float duration) {
 
 engine::Routine ProgressBar::SmoothRoutine(float from, float to, float duration) {
   while (_passedTime < duration) {
-    _passedTime += engine().time().unscaledDeltaTime();
+    _passedTime += engine().time().deltaTime();
     const float t = duration > 0 ? std::clamp(_passedTime / duration, 0.0f, 1.0f) : 1.0f;
     SetFill(from + t * (to - from));
     co_await engine::NextFrame();

@@ -16,8 +16,8 @@ class ProgressBar : public engine::Component {
   void SetZero() { SetFill(0); }
   void SetFull() { SetFill(1); }
   void SetProgressForce(float progress) { SetFill(progress); }
-  // Moves the fill from where it stands to `progress` over `duration` seconds of real time, so
-  // a bar on a window keeps moving while the game stands still.
+  // Moves the fill from where it stands to `progress` over `duration` seconds of game time: a
+  // bar that counts something the game does waits while the game stands still.
   void SetProgressSmooth(float progress, float duration);
   float fillAmount() const { return _fill; }
   void Start() override { _passedTime = 0; }

@@ -26,8 +26,9 @@ void LoadingWindow::ResetParams() {
 
 void LoadingWindow::Update() {
   if (_passedTime <= _loadingDuration && _loadingDuration > 0) {
-    // Real time: the loading view runs its course whatever the time scale.
-    const float dt = engine().time().unscaledDeltaTime();
+    // Game time: a full-screen advert over the loading view (time scale 0) holds the bar, so the
+    // next scene does not take over under the advert.
+    const float dt = engine().time().deltaTime();
     _passedTime += dt;
     _progress += dt * _progressMultiplier;
     if (auto* bar = _progressBar.Get()) bar->SetProgressForce(_progress);

@@ -1,6 +1,7 @@
 #pragma once
-// The loading scene's window: its bar runs for the loading duration (real time), then tells the
-// loading manager the view is done (and starts over until the next scene takes over).
+// The loading scene's window: its bar runs for the loading duration (game time), then tells the
+// loading manager the view is done (and starts over until the next scene takes over). Its fade,
+// as every window's, runs on real time.
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "game/core/ProgressBar.h"

@@ -74,7 +74,8 @@ TEST_F(WidgetsTest, ShowAndHideRaiseOnceAndFade) {
 }
 
 // Windows open while the game stands still (a pause, a full-screen advert) or runs slowly: the
-// fades, the bar and the decorations run on real time.
+// fades and the decorations run on real time; a bar counting the game's own progress runs on
+// game time.
 TEST(WindowTimeTest, WindowsFadeAndTimeOnRealTimeWhateverTheTimeScale) {
   for (float scale : {0.0f, 0.2f, 1.0f}) {
     SCOPED_TRACE(scale);
@@ -103,7 +104,8 @@ TEST(WindowTimeTest, WindowsFadeAndTimeOnRealTimeWhateverTheTimeScale) {
     EXPECT_GT(icon.transform().localScale().x, 1.05f) << "the pulse is on its way up";
     e.Frames(45);  // a second in all
     EXPECT_FLOAT_EQ(w.alpha(), 1);
-    EXPECT_NEAR(fill.fillAmount, 0.5f, 0.01f);
+    // One second of real time is `scale` seconds of game time.
+    EXPECT_NEAR(fill.fillAmount, std::min(0.5f, 0.5f * scale), 0.01f);
     EXPECT_TRUE(w.IsActiveWindow());
     w.HideWindow();
     e.Frames(20);

@@ -96,12 +96,21 @@ TEST_F(LoadingFlowTest, BackgroundLoadStartsOnRealTimeEvenWhenPaused) {
   EXPECT_EQ(loadEvents, 1);
 }
 
-TEST_F(LoadingFlowTest, TheLoadingViewRunsOnRealTimeEvenWhenPaused) {
+// The loading bar runs on game time: an advert over the loading view (time scale 0) holds it,
+// and the level waits for the bar.
+TEST_F(LoadingFlowTest, TheLoadingBarWaitsWhileTheGameStandsStill) {
   auto& m = LoadingManager::Instance();
   const float duration = m.GetLoadingDuration();
   e->time().SetTimeScale(0);
   m.Load("Main");
   ASSERT_GT(RunUntilScene("Load"), 0);
+  auto* window = e->FindObjectOfType<UI::LoadingWindow::LoadingWindow>();
+  ASSERT_NE(window, nullptr);
+  const float before = window->progress();
+  e.Frames(static_cast<int>(duration * 60) + 30);
+  EXPECT_EQ(e->scenes().activeScene().name, "Load");
+  EXPECT_FLOAT_EQ(window->progress(), before) << "the bar stood still";
+  e->time().SetTimeScale(1);
   EXPECT_NEAR(RunUntilScene("Main"), duration, 0.1);
 }
 
