@@ -122,7 +122,7 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["realtime_factor"] = simulated / real;
   // The same by the thread's processor time: what the level costs without the waits for the
-  // disk (each coin is saved at once) and for other programs on the machine.
+  // disk (a frame that changed the save writes it once) and for other programs on the machine.
   state.counters["cpu_time_factor"] = simulated / cpu;
   state.counters["simulated_s"] = simulated / runs;
   state.counters["attempts"] = attempts / runs;

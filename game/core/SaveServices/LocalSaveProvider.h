@@ -1,8 +1,8 @@
 #pragma once
 // The save file: the persistent data folder + "/SavesJson.json", UTF-8 without byte-order mark,
-// replaced whole on every save. Failures are logged and never thrown: a file that cannot be
-// read is moved aside (the log says where) so the player's progress is never silently lost,
-// and a failed write leaves the previous file as it was.
+// replaced whole on every write (StateProvider writes at most once a frame). Failures are logged
+// and never thrown: a file that cannot be read is moved aside (the log says where) so the
+// player's progress is never silently lost, and a failed write leaves the previous file as it was.
 #include <cstdint>
 #include <memory>
 #include <string>
