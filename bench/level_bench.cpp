@@ -1,5 +1,6 @@
 // A level as the game plays it headless: the cost of one frame of the heaviest shipped level
-// with every component, and how much faster than real time the bot plays a whole level.
+// with every component, how much faster than real time the bot plays a whole level, what a coin
+// pick-up adds to a frame, and how many durable saves a start and one level make.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,9 +21,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
+#include "game/core/SaveServices/LocalSaveProvider.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
+#include "game/obstacles/Collectables.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 
@@ -118,7 +122,7 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["realtime_factor"] = simulated / real;
   // The same by the thread's processor time: what the level costs without the waits for the
-  // disk (each coin is saved at once) and for other programs on the machine.
+  // disk (a frame that changed the save writes it once) and for other programs on the machine.
   state.counters["cpu_time_factor"] = simulated / cpu;
   state.counters["simulated_s"] = simulated / runs;
   state.counters["attempts"] = attempts / runs;
@@ -226,6 +230,113 @@ void BM_FarmLevelStep_FullVsBullet(benchmark::State& state) {
   LevelStepFullVsBullet(state, kFarmLevel);
 }
 BENCHMARK(BM_FarmLevelStep_FullVsBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Collects its coin during Update, as the horse's trigger would during the fixed step: the
+// frame then pays for the pick-up and its saves. An inactive coin is not collected.
+class CoinPicker : public engine::Component {
+ public:
+  engine::Handle<Obstacles::GoldCollectable> coin;
+  void Update() override {
+    if (auto* c = coin.Get()) c->Collect();
+  }
+};
+
+// Frames of the heaviest level (0.02 s: one fixed step each) with the bot playing, every other
+// one with a coin picked up; the frames without are the baseline of the same run. The coin lies
+// far below the track, so only the picker collects it.
+void BM_CoinPickupFrame(benchmark::State& state) {
+  using SaveServices = Tallowmere::SaveServices::LocalSaveProvider;
+  engine::Log::SetStderr(false);
+  engine::Engine e(Config("coin"));
+  int level = -1;
+  auto& bot = StartLevel(e, kHeaviestLevel, &level);
+  bot.levelsToPlay = 1 << 20;
+  engine::GameObject* coinObject = e.templates().Instantiate("Coin", {0, -500, 0});
+  if (!coinObject) throw std::runtime_error("no Coin template");
+  e.DontDestroyOnLoad(*coinObject);
+  coinObject->SetActive(false);
+  auto& pickerObject = e.CreateObject("CoinPicker");
+  e.DontDestroyOnLoad(pickerObject);
+  pickerObject.AddComponent<CoinPicker>().coin =
+      coinObject->GetComponent<Obstacles::GoldCollectable>();
+  auto& levels = *Managers::ManagersContainer::Instance().levelManager;
+  auto& currency = *Managers::ManagersContainer::Instance().currencyManager;
+  auto playing = [&] {
+    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+    return c && c->started();
+  };
+  std::vector<double> coinFrames, plainFrames;
+  std::uint64_t coinWrites = 0, plainWrites = 0;
+  int n = 0;
+  for (auto _ : state) {
+    levels.State.CurrentLevel = level;
+    while (!playing()) e.Frame(0.02);
+    const bool withCoin = n++ % 2 == 0;
+    if (withCoin) coinObject->SetActive(true);
+    const int coinsBefore = currency.CurrencyCount();
+    const std::uint64_t writesBefore = SaveServices::DurableWrites();
+    const auto t0 = std::chrono::steady_clock::now();
+    e.Frame(0.02);
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const std::uint64_t writes = SaveServices::DurableWrites() - writesBefore;
+    if (withCoin) {
+      if (currency.CurrencyCount() < coinsBefore + 100)
+        state.SkipWithError("the coin was not picked up");
+      coinFrames.push_back(us);
+      coinWrites += writes;
+    } else {
+      plainFrames.push_back(us);
+      plainWrites += writes;
+    }
+  }
+  const double coin = Percentile(coinFrames, 0.5), plain = Percentile(plainFrames, 0.5);
+  state.counters["coin_frame_us"] = coin;
+  state.counters["coin_frame_p99_us"] = Percentile(coinFrames, 0.99);
+  state.counters["plain_frame_us"] = plain;
+  state.counters["plain_frame_p99_us"] = Percentile(plainFrames, 0.99);
+  state.counters["coin_frame_ratio"] = coin / plain;
+  state.counters["coin_frame_writes"] =
+      static_cast<double>(coinWrites) / static_cast<double>(coinFrames.size());
+  state.counters["plain_frame_writes"] =
+      static_cast<double>(plainWrites) / static_cast<double>(plainFrames.size());
+  engine::Log::SetInfoEnabled(true);
+}
+BENCHMARK(BM_CoinPickupFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The durable saves of a first start with the bot playing one level, as `horsegame --headless
+// --autoplay --levels 1` runs it: from an empty data folder to the quit and the engine's end.
+void BM_StartAndOneLevelSaves(benchmark::State& state) {
+  using SaveServices = Tallowmere::SaveServices::LocalSaveProvider;
+  engine::Log::SetStderr(false);
+  std::uint64_t total = 0, worstFrame = 0, frames = 0;
+  for (auto _ : state) {
+    const std::uint64_t start = SaveServices::DurableWrites();
+    {
+      engine::Engine e(Config("start-one-level"));
+      Game::RegisterContent(e);
+      auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
+      bot.out = nullptr;
+      bot.levelsToPlay = 1;
+      e.scenes().LoadScene(0);
+      while (!e.quitRequested()) {
+        const std::uint64_t before = SaveServices::DurableWrites();
+        e.Frame(1.0 / 60);
+        worstFrame = std::max(worstFrame, SaveServices::DurableWrites() - before);
+        ++frames;
+      }
+      if (bot.levelsPlayed() != 1) state.SkipWithError("the bot did not finish its level");
+      e.NotifyQuit();
+    }
+    total += SaveServices::DurableWrites() - start;
+    engine::Log::SetInfoEnabled(true);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["durable_writes"] = static_cast<double>(total) / runs;
+  state.counters["max_writes_per_frame"] = static_cast<double>(worstFrame);
+  state.counters["frames"] = static_cast<double>(frames) / runs;
+}
+BENCHMARK(BM_StartAndOneLevelSaves)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,6 +43,21 @@ NAMED = [
      "one save of the full document: text, write, flush, rename", None),
     ("save_without_flush_us", "save_bench", "BM_SaveWithoutFlush", "time", US,
      "one save of the full document without the flush", None),
+    ("coin_frame_us", "level_bench", "BM_CoinPickupFrame", "coin_frame_us", US,
+     "a frame of the heaviest level (0.02 s, bot playing) in which a coin is picked up",
+     "coin_frame_p99_us"),
+    ("coin_plain_frame_us", "level_bench", "BM_CoinPickupFrame", "plain_frame_us", US,
+     "the frames between them, without a pick-up", "plain_frame_p99_us"),
+    ("coin_frame_ratio", "level_bench", "BM_CoinPickupFrame", "coin_frame_ratio", X,
+     "coin frame / frame without a pick-up", None),
+    ("coin_frame_durable_writes", "level_bench", "BM_CoinPickupFrame", "coin_frame_writes",
+     "writes", "durable save writes per coin frame", None),
+    ("start_one_level_durable_writes", "level_bench", "BM_StartAndOneLevelSaves",
+     "durable_writes", "writes", "durable save writes: first start, the bot plays one level, quit",
+     None),
+    ("start_one_level_max_writes_per_frame", "level_bench", "BM_StartAndOneLevelSaves",
+     "max_writes_per_frame", "writes", "the most durable save writes one frame of that run made",
+     None),
     ("startup_logic_first_frame_ms", "scene_bench", "BM_StartupLogicToFirstFrame",
      "median_ms", MS, "headless: empty engine to the first frame (game logic only)", "p99_ms"),
     ("startup_logic_to_level_ms", "scene_bench", "BM_StartupLogicToFirstLevel", "median_ms", MS,
@@ -109,12 +124,14 @@ BASELINES = {
     "horse_cost_us": "horse_empty_field_frame_us",
     "horse_frame_ratio": "horse_empty_field_frame_us",
     "tween_frame_ratio": "tween_component_movers_frame_us",
+    "coin_frame_ratio": "coin_plain_frame_us",
 }
 REQUIRED = [
     "physics_layer_step_us", "physics_raw_bullet_step_us", "physics_layer_ratio",
     "level_step_us", "level_raw_bullet_step_us", "level_step_ratio", "headless_frame_us",
     "headless_realtime_factor", "render_frame_cpu_ms", "startup_to_first_frame_ms",
-    "main_reload_ms", "save_us", "peak_rss_headless_mb", "peak_rss_windowed_mb",
+    "main_reload_ms", "save_us", "coin_frame_us", "coin_plain_frame_us",
+    "start_one_level_durable_writes", "peak_rss_headless_mb", "peak_rss_windowed_mb",
 ]
 TIME_UNIT_TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 

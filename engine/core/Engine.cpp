@@ -413,6 +413,7 @@ void Engine::Frame(double realDelta) {
   scheduler_.ResumeEndOfFrame();
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
   input_.EndFrame();
+  frameEnded.Raise();
 }
 
 void Engine::NotifyFocus(bool hasFocus) {

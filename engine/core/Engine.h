@@ -3,7 +3,8 @@
 // preferences, platform, random, input) and runs one frame at a time in a fixed order:
 //   input -> fixed steps (FixedUpdate, subsystems' physics step, routines waiting for it)
 //   -> Update -> routines and delayed calls, subsystems' frame work (tweens, animation)
-//   -> LateUpdate -> destruction and scene changes -> rendering -> end-of-frame routines.
+//   -> LateUpdate -> destruction and scene changes -> rendering -> end-of-frame routines
+//   -> subsystems' EndFrame -> frameEnded.
 // One engine exists at a time; Engine::Get() reaches it from anywhere on the main thread.
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
@@ -117,6 +119,9 @@ class Engine {
 
   // One frame of `realDelta` seconds of real time.
   void Frame(double realDelta);
+  // Raised once a frame, after everything else in it (subsystems' EndFrame included): work that
+  // must see the whole frame's changes at once, such as writing the changed save a single time.
+  Event<> frameEnded;
 
   template <class T, class... Args>
   T& AddSubsystem(Args&&... args) {

@@ -29,6 +29,7 @@ class IStateProvider {
     return true;
   }
   virtual void RegisterState(const std::string& type, std::shared_ptr<IState> state) = 0;
+  // The document changed: it reaches the file when the frame ends (StateProvider).
   virtual void Save(bool sendToServer) = 0;
 
  protected:

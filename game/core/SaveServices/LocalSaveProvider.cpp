@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kTag = "[SaveSystem] ";
 
+std::uint64_t& DurableWriteCount() {
+  static std::uint64_t count = 0;  // main thread only, like every save
+  return count;
+}
+
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
@@ -54,6 +59,8 @@ std::unique_ptr<SaveData> LocalSaveProvider::LoadSave(const std::string& path,
   if (ApplyLegacyRenames(text)) {
     if (std::string error = engine::WriteFileAtomically(path, text); !error.empty())
       engine::Log::Error(fmt::format("{}Renamed records not written back: {}", kTag, error));
+    else
+      ++DurableWriteCount();
   }
   ParsedSave parsed = ParseSaveDocument(text, types, kFileName);
   for (const auto& problem : parsed.problems) engine::Log::Warning(kTag + problem);
@@ -83,7 +90,12 @@ bool LocalSaveProvider::SaveObjectToJson(const std::string& path, const SaveData
         kTag, error));
     return false;
   }
+  if (flush) ++DurableWriteCount();
   return true;
+}
+
+std::uint64_t LocalSaveProvider::DurableWrites() {
+  return DurableWriteCount();
 }
 
 void LocalSaveProvider::RemoveSaves() {

@@ -1,8 +1,9 @@
 #pragma once
 // The save file: the persistent data folder + "/SavesJson.json", UTF-8 without byte-order mark,
-// replaced whole on every save. Failures are logged and never thrown: a file that cannot be
-// read is moved aside (the log says where) so the player's progress is never silently lost,
-// and a failed write leaves the previous file as it was.
+// replaced whole on every write (StateProvider writes at most once a frame). Failures are logged
+// and never thrown: a file that cannot be read is moved aside (the log says where) so the
+// player's progress is never silently lost, and a failed write leaves the previous file as it was.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ class LocalSaveProvider {
   static bool SaveObjectToJson(const std::string& path, const SaveData& saveData,
                                const StateTypeRegistry& types, bool flush = true);
   static void RemoveSaves();
+
+  // Save files this process has flushed to disk and renamed into place (document writes and the
+  // legacy rename's write-back): what each save costs. Tests and benchmarks take differences.
+  static std::uint64_t DurableWrites();
 };
 
 }  // namespace Tallowmere::SaveServices

@@ -1,7 +1,8 @@
 #pragma once
 // Base of every manager with saved data. On creation it takes its record from the save document
 // (keyed by the manager's full type name) or builds a new one, registers it and saves. The
-// document refers to the manager's own record, so every save writes its current values.
+// document refers to the manager's own record, so every write carries its current values; the
+// saves of a frame are written together when it ends (StateProvider).
 #include <memory>
 #include <string>
 #include <typeinfo>

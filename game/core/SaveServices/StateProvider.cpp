@@ -8,6 +8,26 @@ namespace Tallowmere::SaveServices {
 
 void StateProvider::Awake() {
   if (!gameObject().parent()) engine().DontDestroyOnLoad(gameObject());
+  engine().frameEnded.Subscribe(*this, [this] {
+    if (_unsaved == Unsaved::Changes) Write();
+  });
+}
+
+void StateProvider::OnDestroy() {
+  Flush();
+}
+
+void StateProvider::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) Flush();
+}
+
+void StateProvider::OnApplicationPause(bool paused) {
+  if (paused) Flush();
+}
+
+void StateProvider::OnApplicationQuit() {
+  Flush();
+  Singleton::OnApplicationQuit();
 }
 
 void StateProvider::EnsureLoaded() {
@@ -36,11 +56,22 @@ void StateProvider::RegisterState(const std::string& type, std::shared_ptr<IStat
 
 void StateProvider::Save(bool /*sendToServer: no remote store exists*/) {
   if (!_saveData) _saveData = std::make_unique<SaveData>();
-  LocalSaveProvider::SaveObjectToJson(*_saveData, _types);
+  _unsaved = Unsaved::Changes;
+}
+
+bool StateProvider::Flush() {
+  return _unsaved == Unsaved::None || Write();
+}
+
+bool StateProvider::Write() {
+  const bool written = LocalSaveProvider::SaveObjectToJson(*_saveData, _types);
+  _unsaved = written ? Unsaved::None : Unsaved::WriteFailed;
+  return written;
 }
 
 void StateProvider::DeleteSaves() {
   LocalSaveProvider::RemoveSaves();
+  _unsaved = Unsaved::None;
 }
 
 }  // namespace Tallowmere::SaveServices

@@ -1,6 +1,10 @@
 #pragma once
 // Loads the save document on first demand, hands out the records and rewrites the whole
-// document on every save. The document lives for the whole run, so the provider keeps its
+// document when it changed. A save marks the document changed; it is written once, when the
+// frame ends, however many changes the frame made, so no frame pays for more than one flushed
+// write and a crash loses at most the frame in progress. Losing focus, pausing, quitting and the
+// provider's destruction write what is still unsaved at once; code that runs outside a frame
+// (tools, tests) calls Flush. The document lives for the whole run, so the provider keeps its
 // object through scene changes.
 #include <memory>
 #include <string>
@@ -15,10 +19,19 @@ namespace Tallowmere::SaveServices {
 class StateProvider : public Utilities::Singleton<StateProvider>, public IStateProvider {
  public:
   void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   void RegisterState(const std::string& type, std::shared_ptr<IState> state) override;
+  // Marks the document changed: it is written when the frame ends.
   void Save(bool sendToServer) override;
-  // Deletes the file; the records in memory stay.
+  // Writes the document now if anything is unsaved (a change, or a write that failed); true
+  // when the file holds the document.
+  bool Flush();
+  bool HasUnsavedChanges() const { return _unsaved != Unsaved::None; }
+  // Deletes the file; the records in memory stay, and changes not yet written are dropped.
   void DeleteSaves();
 
   // The record types this provider reads and writes (the game's, plus any a manager adds).
@@ -30,10 +43,16 @@ class StateProvider : public Utilities::Singleton<StateProvider>, public IStateP
   bool TryGetRecord(const std::string& type, std::shared_ptr<IState>& state) override;
 
  private:
+  // A failed write is retried with the next change or the next Flush, not every frame: the
+  // disk that refused it would refuse it again, and each refusal is logged.
+  enum class Unsaved { None, Changes, WriteFailed };
+
   void EnsureLoaded();
+  bool Write();
 
   std::unique_ptr<SaveData> _saveData;
   StateTypeRegistry _types = StateTypeRegistry::Known();
+  Unsaved _unsaved = Unsaved::None;
 };
 
 }  // namespace Tallowmere::SaveServices

@@ -22,7 +22,9 @@ GameSettingsManager& Settings() {
   return *settings;
 }
 
-bool FileHas(const GameStart& game, const std::string& text) {
+// Whether the file holds `text` once the frame ends: its end writes the changes made in it.
+bool FileHasAtFrameEnd(GameStart& game, const std::string& text) {
+  game.Frames(1);
   return ReadText(game.savePath()).find(text) != std::string::npos;
 }
 
@@ -45,11 +47,11 @@ TEST(GameSettings, SoundSwitchRaisesItsEventOnceAndSaves) {
   });
   Settings().SoundsActive(false);
   EXPECT_EQ(raised, 1);
-  EXPECT_TRUE(FileHas(game, "\"Vibration\": true,\n      \"Sound\": false"));
+  EXPECT_TRUE(FileHasAtFrameEnd(game, "\"Vibration\": true,\n      \"Sound\": false"));
 
   Settings().VibrationsActive(false);
   EXPECT_EQ(raised, 1) << "vibration raises no event";
-  EXPECT_TRUE(FileHas(game, "\"Vibration\": false,\n      \"Sound\": false"));
+  EXPECT_TRUE(FileHasAtFrameEnd(game, "\"Vibration\": false,\n      \"Sound\": false"));
 }
 
 TEST(GameSettings, StartSetsTheShippedFrameRateAndKeepsTheScreenAwake) {
@@ -159,7 +161,8 @@ TEST(GameSettings, SecondManagerRemovesItselfAndLeavesTheRecordToTheFirst) {
   EXPECT_EQ(GameSettingsManager::Instance(), &first);
   game.Frames(1);
   first.SoundsActive(false);
-  EXPECT_TRUE(FileHas(game, "\"Sound\": false")) << "the document follows the first manager";
+  EXPECT_TRUE(FileHasAtFrameEnd(game, "\"Sound\": false"))
+      << "the document follows the first manager";
   (void)second;
 }
 

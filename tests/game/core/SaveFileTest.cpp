@@ -160,6 +160,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
   fs::create_directory(game.savePath() + ".tmp");
   LogCapture log;
   coins->AddCurrency(50);
+  game.Frames(1);  // the frame's end writes its changes
   EXPECT_EQ(ReadText(game.savePath()), before);
   EXPECT_TRUE(log.Contains("The game could not be saved", LogLevel::Error))
       << "errors reach the log even with information lines switched off";
@@ -167,6 +168,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
 
   fs::remove(game.savePath() + ".tmp");
   coins->AddCurrency(1);
+  game.Frames(1);
   EXPECT_NE(ReadText(game.savePath()).find("\"CurrencyCount\": 351"), std::string::npos);
 }
 
@@ -241,6 +243,7 @@ TEST(SaveFile, EverySaveWritesTheManagersCurrentRecords) {
     // A change made without a save of its own reaches the file with the next save of any record.
     levels->State.CurrentLevel = 12;
     game.managers().GetCurrencyManager()->AddCurrency(5);
+    game.Frames(1);
     saved = ReadText(game.savePath());
     EXPECT_NE(saved.find("\"CurrentLevel\": 12"), std::string::npos);
   }
@@ -265,11 +268,13 @@ TEST(StateProvider, RefusesANullRecordWithAWarning) {
   EXPECT_FALSE(provider.saveData()->States.Contains(kLevelKey));
 }
 
-TEST(StateProvider, NoFileGivesAnEmptyDocumentWrittenAtOnce) {
+TEST(StateProvider, NoFileGivesAnEmptyDocumentWrittenWhenTheFrameEnds) {
   testing_support::TestEngine e("provider-empty");
   auto& provider = Tallowmere::SaveServices::StateProvider::Instance();
   std::shared_ptr<Managers::LevelsSystem::LevelManagerState> state;
   EXPECT_FALSE(provider.TryGetState(kLevelKey, state));
+  EXPECT_FALSE(fs::exists(e.dir() + "/SavesJson.json")) << "written with the frame's other saves";
+  e.Frames(1);
   EXPECT_EQ(ReadText(e.dir() + "/SavesJson.json"), "{\n  \"States\": {}\n}");
 }
 
@@ -291,6 +296,7 @@ TEST(StateProvider, ManagersReconnectWhenTheProviderIsGone) {
   game.engine().DestroyImmediate(&Tallowmere::SaveServices::StateProvider::Instance());
   LogCapture log;
   coins->AddCurrency(20);
+  game.Frames(1);
   EXPECT_TRUE(log.Contains("The state provider is gone", LogLevel::Error));
   const std::string text = ReadText(game.savePath());
   EXPECT_NE(text.find("\"CurrencyCount\": 320"), std::string::npos);

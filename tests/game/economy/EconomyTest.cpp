@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/EventsContainer.h"
+#include "game/core/SaveServices/StateProvider.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/economy/SkinsManager.h"
@@ -31,7 +32,9 @@ struct Economy : ::testing::Test {
     coins = game.managers().GetCurrencyManager();
     ASSERT_NE(coins, nullptr);
   }
-  bool Saved(const std::string& text) {
+  // Whether the file holds `text` once the frame ends: its end writes the changes made in it.
+  bool SavedAtFrameEnd(const std::string& text) {
+    game.Frames(1);
     return ReadText(game.savePath()).find(text) != std::string::npos;
   }
 };
@@ -50,7 +53,7 @@ TEST_F(Economy, AddingNothingStillSavesAnnouncesSoundsAndLogs) {
   std::filesystem::remove(game.savePath());
   LogCapture log;
   coins->AddCurrency(0);
-  EXPECT_TRUE(Saved("\"CurrencyCount\": 300"));
+  EXPECT_TRUE(SavedAtFrameEnd("\"CurrencyCount\": 300"));
   EXPECT_EQ(added, 0);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::Money), 1);
@@ -64,7 +67,7 @@ TEST_F(Economy, DecreaseAnnouncesTheNewBalance) {
   LogCapture log;
   coins->DecreaseCurrency(200);
   EXPECT_EQ(balance, 300);
-  EXPECT_TRUE(Saved("\"CurrencyCount\": 300"));
+  EXPECT_TRUE(SavedAtFrameEnd("\"CurrencyCount\": 300"));
   EXPECT_TRUE(log.Contains("<color=lime>Currency decreased : 200 </color>"));
   EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::Money), 1) << "only the credit";
 }
@@ -74,7 +77,7 @@ TEST_F(Economy, PickupsCountForTheLevelAndAreInTheBalanceAtOnce) {
   coins->AddCurrencyInGame(100);
   EXPECT_EQ(coins->GetLastCollectedCount(), 200);
   EXPECT_EQ(coins->CurrencyCount(), 500);
-  EXPECT_TRUE(Saved("\"CurrencyCount\": 500"));
+  EXPECT_TRUE(SavedAtFrameEnd("\"CurrencyCount\": 500"));
 }
 
 TEST_F(Economy, PendingCreditArrivesOnceAfterTheNextLoad) {
@@ -105,11 +108,13 @@ TEST_F(Economy, VictoryAdvancesAndSavesTheLevel) {
   int updated = 0;
   levels->LevelUpdatedEven.Subscribe([&] {
     ++updated;
-    EXPECT_TRUE(Saved("\"CurrentLevel\": 1")) << "saved before it is announced";
+    EXPECT_TRUE(Tallowmere::SaveServices::StateProvider::Instance().HasUnsavedChanges())
+        << "saved before it is announced";
   });
   Managers::EventsContainer::Instance().GameWin();
   EXPECT_EQ(levels->CurrentLevel(), 1);
   EXPECT_EQ(updated, 1);
+  EXPECT_TRUE(SavedAtFrameEnd("\"CurrentLevel\": 1"));
 }
 
 TEST_F(Economy, DestroyedLevelManagerNoLongerFollowsVictories) {
@@ -138,7 +143,7 @@ TEST_F(Economy, JumpUpgradeBonusGrowsPerStepBought) {
   EXPECT_EQ(upgraded, 3);
   EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgradeValue(), 6);
   EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgrade(), nullptr) << "every step bought";
-  EXPECT_TRUE(Saved("\"JumpPowerLevel\": 3"));
+  EXPECT_TRUE(SavedAtFrameEnd("\"JumpPowerLevel\": 3"));
 }
 
 TEST_F(Economy, ShippedUpgradesComeFromTheCatalogue) {
@@ -157,7 +162,7 @@ TEST_F(Economy, UnlockingASkinOwnsEquipsAndSoundsIt) {
   EXPECT_EQ(skins->GetEquippedSkin(), Skin::CyborgMan_Humanoid);
   EXPECT_EQ(equipped, 1);
   EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::New_Skin), 1);
-  EXPECT_TRUE(Saved("\"LastEquippedSkin\": 2095"));
+  EXPECT_TRUE(SavedAtFrameEnd("\"LastEquippedSkin\": 2095"));
 }
 
 TEST(UniqueSkinManager, FreshStateCopiesTheCataloguePrizeList) {
@@ -171,6 +176,7 @@ TEST(UniqueSkinManager, FreshStateCopiesTheCataloguePrizeList) {
   EXPECT_EQ(manager.State.prizeSkins,
             (std::vector<Skin>{Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid}));
   EXPECT_EQ(manager.State.levelCounterToAddProgress, 0);
+  e.Frames(1);
   EXPECT_NE(
       ReadText(e.dir() + "/SavesJson.json").find("\"prizeSkins\": [\n        222,\n        2095"),
       std::string::npos);
