@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
+#include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/maingame/AutoPlayer.h"
 
@@ -29,5 +30,7 @@ int main(int argc, char** argv) {
     bot.levelsToPlay = levels;
     bot.usePolicy = !scripted;
   };
-  return engine::RunApp(*options, {.setup = setup, .beforeFrame = {}});
+  engine::AppConfig app = Game::AppConfig();
+  app.setup = setup;
+  return engine::RunApp(*options, app);
 }

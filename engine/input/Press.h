@@ -1,6 +1,6 @@
 #pragma once
-// The game's one press: a tap, a mouse click, Space and the gamepad's south button all count as
-// the same press on the control that has focus (the jump control while a level runs).
+// The one press: a tap, a mouse click, Space and the gamepad's south button all count as the
+// same press on the control that has focus.
 #include "engine/core/Input.h"
 
 namespace engine::input {
