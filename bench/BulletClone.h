@@ -1,6 +1,7 @@
 #pragma once
 // A level's bodies, colliders and joints copied into a bare Bullet world, set up as the game's
-// world is (PhysicsSettings.h, the same pair rule), for benchmarks to measure our layer against.
+// world is (the same PhysicsSettings through BulletSetup.h, the same pair rule), for benchmarks
+// to measure our layer against.
 // Snapshot/Apply let the copy step from the game's state each step, so that both worlds meet
 // the same contacts all through a level.
 #include <map>
@@ -10,6 +11,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/BulletSetup.h"
 #include "engine/physics/PhysicsSettings.h"
 
 namespace bench {
@@ -78,13 +80,14 @@ class BulletClone {
     return shapes_.back().get();
   }
 
-  explicit BulletClone(btDiscreteDynamicsWorld& source) {
+  // `settings` are the ones the source world was made with (PhysicsWorld::settings()).
+  BulletClone(btDiscreteDynamicsWorld& source, const engine::PhysicsSettings& settings) {
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
-    world_->setGravity(source.getGravity());
-    engine::physics_settings::ConfigureBroadphase(broadphase_);  // as the game's world
+    engine::bullet_setup::ConfigureWorld(*world_, settings);
+    engine::bullet_setup::ConfigureBroadphase(broadphase_);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(source.getGravity());  // as it is now
     world_->getSolverInfo() = source.getSolverInfo();
     std::map<const btCollisionObject*, btCollisionObject*> copies;
     auto& objects = source.getCollisionObjectArray();
@@ -107,6 +110,7 @@ class BulletClone {
         info.m_linearDamping = rb->getLinearDamping();
         info.m_angularDamping = rb->getAngularDamping();
         auto copy = std::make_unique<btRigidBody>(info);
+        engine::bullet_setup::ConfigureBody(*copy, settings);
         copy->setCollisionFlags(rb->getCollisionFlags());
         copy->setLinearVelocity(rb->getLinearVelocity());
         copy->setAngularVelocity(rb->getAngularVelocity());

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/GameConfig.h"
 #include "game/core/DataSystem/Data/GameData.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseTemplates.h"
@@ -44,7 +45,7 @@ void BM_HorseFrame_VsEmptyField(benchmark::State& state) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("horsegame-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  engine::Engine e(engine::EngineConfig{dir.string(), 1, false});
+  engine::Engine e(engine::EngineConfig{dir.string(), 1, false, Game::PhysicsTuning()});
   engine::PhysicsWorld::Of(e);
   Horse::RegisterHorseTemplates(e);
   engine::GameObject& ground = e.CreateObject("Ground");

@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/LocalSaveProvider.h"
@@ -47,7 +48,7 @@ engine::EngineConfig Config(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / "horsegame-bench" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  return engine::EngineConfig{dir.string(), 1, false};
+  return engine::EngineConfig{dir.string(), 1, false, Game::PhysicsTuning()};
 }
 
 // Starts the game as a player does, makes the given level the saved one, loads the level scene
@@ -172,7 +173,8 @@ void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
   auto& bot = StartLevel(e, map, &level);
   bot.levelsToPlay = 1 << 20;  // keep playing (and replaying) the level for the whole run
   auto& timer = e.AddSubsystem<FixedStepTimer>();
-  auto& world = engine::PhysicsWorld::Of(e).bulletWorld();
+  auto& physics = engine::PhysicsWorld::Of(e);
+  auto& world = physics.bulletWorld();
   std::unique_ptr<bench::BulletClone> bullet;
   std::vector<double> step, frame, bare;
   int n = 0, framesWithoutStep = 0;
@@ -190,7 +192,8 @@ void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
     // After a victory or a defeat the level loads again: loading frames are not level steps.
     levels.State.CurrentLevel = level;
     while (!playing()) e.Frame(0.02);
-    if (!bullet || !bullet->Mirrors(world)) bullet = std::make_unique<bench::BulletClone>(world);
+    if (!bullet || !bullet->Mirrors(world))
+      bullet = std::make_unique<bench::BulletClone>(world, physics.settings());
     const auto poses = bullet->Snapshot();
     const bool gameFirst = n++ % 2 == 0;
     if (gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));

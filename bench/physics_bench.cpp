@@ -16,11 +16,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletSetup.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameConfig.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ glm::vec3 TilePos(int i) {
 glm::vec3 ObstaclePos(int i) {
   return {(i % 3 - 1) * 1.0f, 0.4f, -6.0f - 6.0f * static_cast<float>(i)};
 }
+
+// Both scenes run with the game's physics settings, the numbers a level runs with.
+const engine::PhysicsSettings kSettings = Game::PhysicsTuning();
 
 // The inputs both scenes get: a jump every 1.5 s and a steady spin of the jump part.
 bool JumpAt(int step) {
@@ -67,7 +71,8 @@ struct LayerScene {
         std::filesystem::temp_directory_path() / ("horsegame-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Log::SetStderr(false);
-    engine = std::make_unique<engine::Engine>(engine::EngineConfig{dir.string(), 1, false});
+    engine =
+        std::make_unique<engine::Engine>(engine::EngineConfig{dir.string(), 1, false, kSettings});
     engine::Engine& e = *engine;
     for (int i = 0; i < kTrackBoxes; ++i) {
       auto& tile = e.CreateObject("Tile");
@@ -142,10 +147,10 @@ struct BulletScene {
     info.m_friction = 0.6f;
     info.m_angularDamping = 0.0f;
     auto body = std::make_unique<btRigidBody>(info);
-    engine::physics_settings::ConfigureBody(*body);
+    engine::bullet_setup::ConfigureBody(*body, kSettings);
     if (mass > 0) {
       const btVector3 h = shape.getHalfExtentsWithMargin();
-      engine::physics_settings::ConfigureCcd(*body, std::min({h.x(), h.y(), h.z()}));
+      engine::bullet_setup::ConfigureCcd(*body, std::min({h.x(), h.y(), h.z()}), kSettings);
     }
     world.addRigidBody(body.get());
     bodies.push_back(std::move(body));
@@ -153,8 +158,8 @@ struct BulletScene {
   }
 
   BulletScene() {
-    engine::physics_settings::ConfigureWorld(world);
-    engine::physics_settings::ConfigureBroadphase(broadphase);
+    engine::bullet_setup::ConfigureWorld(world, kSettings);
+    engine::bullet_setup::ConfigureBroadphase(broadphase);
     for (int i = 0; i < kTrackBoxes; ++i) Add(tile, 0, TilePos(i));
     for (int i = 0; i < kObstacles; ++i) Add(obstacle, 2.0f, ObstaclePos(i));
     btRigidBody* previous = nullptr;

@@ -28,6 +28,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
@@ -186,7 +187,7 @@ void BM_HeaviestLevelRenderFrameCpu(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "horsegame-render-bench-level";
     std::filesystem::remove_all(dir);
     engine::Log::SetStderr(false);
-    engine::Engine e(engine::EngineConfig{dir.string(), 1, false});
+    engine::Engine e(engine::EngineConfig{dir.string(), 1, false, Game::PhysicsTuning()});
     RenderWorld::Of(e);
     Game::RegisterContent(e);
     // Added last, as the program adds it: it draws what the other subsystems placed.

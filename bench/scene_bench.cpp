@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
@@ -28,7 +29,7 @@ engine::EngineConfig Config(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / "horsegame-scene-bench" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  return engine::EngineConfig{dir.string(), 1, false};
+  return engine::EngineConfig{dir.string(), 1, false, Game::PhysicsTuning()};
 }
 
 Game::MainGame::MainGameController* PlayingController(engine::Engine& e) {

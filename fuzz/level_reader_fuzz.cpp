@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/GameConfig.h"
 #include "game/core/Layers.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool quiet = (engine::Log::SetStderr(false), true);
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  engine::Engine e(engine::EngineConfig{ScratchDir(), 1, false});
+  engine::Engine e(engine::EngineConfig{ScratchDir(), 1, false, Game::PhysicsTuning()});
   engine::PhysicsWorld::Of(e);
   Layers::Configure(e);
   Game::MainGame::RegisterProps(e);

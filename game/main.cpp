@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
+#include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/RunReport.h"
 #include "game/maingame/AutoPlayer.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     bot.levelsToPlay = levels;
     bot.usePolicy = !scripted;
   };
-  return engine::RunApp(*options,
-                        {.setup = setup, .beforeFrame = {}, .report = Game::AddToRunReport});
+  engine::AppConfig app = Game::AppConfig();
+  app.setup = setup;
+  app.report = Game::AddToRunReport;
+  return engine::RunApp(*options, app);
 }

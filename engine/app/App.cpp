@@ -65,7 +65,7 @@ class ErrorTally {
   int sink_;
 };
 
-void WriteReport(Engine& engine, const AppOptions& o, const AppHooks& hooks, int code,
+void WriteReport(Engine& engine, const AppOptions& o, const AppConfig& app, int code,
                  ErrorTally& errors) {
   nlohmann::json report;
   report["exitCode"] = code;
@@ -74,7 +74,7 @@ void WriteReport(Engine& engine, const AppOptions& o, const AppHooks& hooks, int
   report["frames"] = engine.time().frameCount();
   report["interrupted"] = g_interrupted.load();
   errors.Into(report);
-  if (hooks.report) hooks.report(engine, report);
+  if (app.report) app.report(engine, report);
   const std::string error = WriteFileAtomically(o.reportPath, report.dump(2) + "\n");
   if (!error.empty()) Log::Error("Cannot write the report " + o.reportPath + ": " + error);
 }
@@ -94,27 +94,27 @@ void AddFrameServices(Engine& engine) {
   animation::AnimationSystem::Of(engine);
 }
 
-int RunHeadless(Engine& engine, const AppOptions& o, const AppHooks& hooks) {
+int RunHeadless(Engine& engine, const AppOptions& o, const AppConfig& app) {
   // A bot ends the run itself; a plain headless run stops after a few seconds.
   const double seconds = o.seconds.value_or(o.autoplay ? 1e12 : kDefaultHeadlessSeconds);
   auto script = input::InputScript::Taps(o.tapsAt);
   double simulated = 0;
   while (!g_interrupted && !engine.quitRequested() && simulated < seconds - 1e-9) {
     script.Feed(engine.input(), engine.time().time());
-    if (hooks.beforeFrame) hooks.beforeFrame(engine);
+    if (app.beforeFrame) app.beforeFrame(engine);
     engine.Frame(kVirtualFrame);
     simulated += kVirtualFrame;
   }
   return 0;
 }
 
-std::string ScreenshotName() {
+std::string ScreenshotName(const std::string& program) {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char buf[64];
-  std::strftime(buf, sizeof buf, "horsegame-%Y%m%d-%H%M%S.png", &tm);
-  return buf;
+  std::strftime(buf, sizeof buf, "-%Y%m%d-%H%M%S.png", &tm);
+  return program + buf;
 }
 
 bool SaveScreen(render::Renderer& renderer, const std::string& path) {
@@ -130,7 +130,7 @@ bool SaveScreen(render::Renderer& renderer, const std::string& path) {
 // Renders on a virtual clock of 1/60 s frames and writes the frame at `screenshotAt`. Frames
 // before it are simulated but not drawn: nothing drawn carries over between frames.
 int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& renderer,
-                  const AppOptions& o, const AppHooks& hooks) {
+                  const AppOptions& o, const AppConfig& app) {
   auto script = input::InputScript::Taps(o.tapsAt);
   double simulated = 0;
   renderer.SetEnabled(false);
@@ -139,7 +139,7 @@ int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& rend
     while (SDL_PollEvent(&ev)) {
     }
     script.Feed(engine.input(), engine.time().time());
-    if (hooks.beforeFrame) hooks.beforeFrame(engine);
+    if (app.beforeFrame) app.beforeFrame(engine);
     const bool last = simulated + kVirtualFrame >= o.screenshotAt - 1e-9;
     renderer.SetEnabled(last);
     engine.Frame(kVirtualFrame);
@@ -153,7 +153,7 @@ int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& rend
 }
 
 int RunWindowed(Engine& engine, render::Window& window, render::Renderer& renderer,
-                const AppOptions& o, const AppHooks& hooks) {
+                const AppOptions& o, const AppConfig& app) {
   input::SdlInput sdlInput([&window](glm::vec2 p) { return window.WindowToGame(p); },
                            [&window] {
                              int w = 0, h = 0;
@@ -204,12 +204,12 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
     const double dt = o.virtualClock ? kVirtualFrame : static_cast<double>(now - last) / freq;
     last = now;
     script.Feed(engine.input(), engine.time().time());
-    if (hooks.beforeFrame) hooks.beforeFrame(engine);
+    if (app.beforeFrame) app.beforeFrame(engine);
     engine.Frame(dt);
     if (screenshotWanted) {
       screenshotWanted = false;
       SaveScreen(renderer, render::ScreenshotFolder(engine.platform().persistentDataPath()) + "/" +
-                               ScreenshotName());
+                               ScreenshotName(app.name));
     }
     window.Swap();
     if (o.seconds && engine.time().time() >= *o.seconds) break;
@@ -233,7 +233,7 @@ bool NoDisplay() {
   return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
 }
 
-int RunApp(const AppOptions& o, const AppHooks& hooks) {
+int RunApp(const AppOptions& o, const AppConfig& app) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   const bool screenshot = !o.screenshotPath.empty();
@@ -256,7 +256,7 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
   if (!headless) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
       if (screenshot) {
-        std::fprintf(stderr, "horsegame: cannot start video for --screenshot: %s\n",
+        std::fprintf(stderr, "%s: cannot start video for --screenshot: %s\n", app.name.c_str(),
                      SDL_GetError());
         return 1;
       }
@@ -265,6 +265,7 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
     } else {
       videoUp = true;
       render::WindowConfig wc;
+      wc.title = app.title;
       wc.fullscreen = o.fullscreen && !screenshot;
       wc.hidden = screenshot;
       wc.vsync = o.vsync && !screenshot && !o.virtualClock;
@@ -280,7 +281,7 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
       window = render::Window::Create(wc, error);
       if (!window) {
         if (screenshot) {
-          std::fprintf(stderr, "horsegame: %s\n", error.c_str());
+          std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
           SDL_Quit();
           return 1;
         }
@@ -297,9 +298,9 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
     std::optional<ErrorTally> errors;
     if (!o.reportPath.empty()) errors.emplace();
     // The engine (and with it the renderer's GPU objects) goes before the window's context.
-    Engine engine(EngineConfig{o.dataDir, o.seed, true});
+    Engine engine(EngineConfig{o.dataDir, o.seed, true, app.physics});
     AddFrameServices(engine);
-    if (hooks.setup) hooks.setup(engine);
+    if (app.setup) app.setup(engine);
     // Last of the subsystems, so it draws what the others (physics) have placed this frame.
     render::Renderer* renderer = nullptr;
     if (window) {
@@ -314,14 +315,14 @@ int RunApp(const AppOptions& o, const AppHooks& hooks) {
       code = 2;
     } else {
       if (headless)
-        code = RunHeadless(engine, o, hooks);
+        code = RunHeadless(engine, o, app);
       else if (screenshot)
-        code = RunScreenshot(engine, *window, *renderer, o, hooks);
+        code = RunScreenshot(engine, *window, *renderer, o, app);
       else
-        code = RunWindowed(engine, *window, *renderer, o, hooks);
+        code = RunWindowed(engine, *window, *renderer, o, app);
       engine.NotifyQuit();
     }
-    if (errors) WriteReport(engine, o, hooks, code, *errors);
+    if (errors) WriteReport(engine, o, app, code, *errors);
   }
   window.reset();
   if (videoUp) SDL_Quit();

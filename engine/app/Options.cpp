@@ -143,7 +143,7 @@ std::string UsageText(const std::string& program) {
          "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
          "                      (also: HORSEGAME_DATA_DIR)\n"
          "  --seed N            seed the random source, for repeatable runs\n"
-         "  --taps T1,T2,...    press the jump control at these simulated seconds\n"
+         "  --taps T1,T2,...    press (Space, a tap) at these simulated seconds\n"
          "  --fullscreen        start in fullscreen (F11 toggles)\n"
          "  --screenshot FILE   render on a simulated clock, write the frame at --at as PNG, exit\n"
          "                      (with no display, SDL's offscreen driver is used)\n"
@@ -156,7 +156,7 @@ std::string UsageText(const std::string& program) {
          "  --report FILE       at exit, write the run's final state (scene, errors logged,\n"
          "                      the game's own figures) to FILE as JSON\n"
          "  --help              show this text\n"
-         "Keys: Space, click, tap or the gamepad's south button jump; F11 fullscreen;\n"
+         "Keys: Space, click, tap or the gamepad's south button press; F11 fullscreen;\n"
          "F12 screenshot (into your pictures folder or the data folder); Esc quits.\n";
 }
 

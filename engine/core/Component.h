@@ -99,7 +99,7 @@ enum ComponentHook : std::uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHook
 namespace detail {
 // Name lookup from T finds Component's own step unless some class on the way declares it; a
 // declaration that is not public cannot be named here and counts as an override.
-#define HORSEGAME_OVERRIDES(T, step)                                     \
+#define ENGINE_OVERRIDES(T, step)                                        \
   [] {                                                                   \
     if constexpr (requires { &T::step; })                                \
       return !std::is_same_v<decltype(&T::step), void (Component::*)()>; \
@@ -108,11 +108,11 @@ namespace detail {
   }()
 template <class T>
 constexpr std::uint8_t HooksOf() {
-  return (HORSEGAME_OVERRIDES(T, FixedUpdate) ? kHookFixedUpdate : 0) |
-         (HORSEGAME_OVERRIDES(T, Update) ? kHookUpdate : 0) |
-         (HORSEGAME_OVERRIDES(T, LateUpdate) ? kHookLateUpdate : 0);
+  return (ENGINE_OVERRIDES(T, FixedUpdate) ? kHookFixedUpdate : 0) |
+         (ENGINE_OVERRIDES(T, Update) ? kHookUpdate : 0) |
+         (ENGINE_OVERRIDES(T, LateUpdate) ? kHookLateUpdate : 0);
 }
-#undef HORSEGAME_OVERRIDES
+#undef ENGINE_OVERRIDES
 }  // namespace detail
 
 }  // namespace engine

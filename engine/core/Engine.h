@@ -22,6 +22,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ struct EngineConfig {
   std::string dataDir;  // empty: the platform's folder (or HORSEGAME_DATA_DIR)
   std::optional<std::uint64_t> seed;
   bool logToFile = true;
+  PhysicsSettings physics;  // the physics world's, when it is first used
 };
 
 class Engine {
@@ -52,6 +54,8 @@ class Engine {
 
   static Engine& Get();
   static Engine* TryGet();
+
+  const EngineConfig& config() const { return config_; }
 
   Time& time() { return time_; }
   SceneManager& scenes() { return scenes_; }

@@ -16,7 +16,7 @@ namespace engine::input {
 
 class InputScript {
  public:
-  // The jump control pressed at each time (what --tap asks for).
+  // The press (PressDown) at each time (what --taps asks for).
   static InputScript Taps(const std::vector<double>& seconds);
 
   void PressKey(double at, Key key);

@@ -1,8 +1,7 @@
 #pragma once
-// The game's one press: a tap, a mouse click, Space and the gamepad's south button all count as
-// the same press on the control that has focus (the jump control while a level runs). A press
-// the interface took (a tap on a widget, the gamepad confirming a focused button) is not one:
-// what lies beneath a window never hears it.
+// The one press: a tap, a mouse click, Space and the gamepad's south button all count as the
+// same press on the control that has focus. A press the interface took (a tap on a widget, the
+// gamepad confirming a focused button) is not one: what lies beneath a window never hears it.
 #include "engine/core/Input.h"
 
 namespace engine::input {

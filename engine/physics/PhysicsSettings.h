@@ -1,49 +1,35 @@
 #pragma once
-// The numbers the physics layer runs with, in one place so that a scene built directly on Bullet
-// (the benchmark's baseline) can be set up exactly alike.
-#include <algorithm>
+// What a physics world is made with (EngineConfig::physics, or PhysicsWorld's constructor). The
+// defaults are generic, close to Bullet's own; a game passes the values its bodies are tuned to.
+// engine/physics/BulletSetup.h applies them to Bullet, so a bare Bullet world can be set up alike.
+#include <glm/glm.hpp>
 
-#include <btBulletDynamicsCommon.h>
+namespace engine {
 
-namespace engine::physics_settings {
+struct PhysicsSettings {
+  // m/s²; standard gravity, y up.
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+  // Constraint solver passes per step; more hold joints stiffer for more solver time (Bullet: 10).
+  int solverIterations = 10;
+  // m/s and rad/s; a body slower than both for 2 s falls asleep (Bullet's defaults).
+  float linearSleepThreshold = 0.8f;
+  float angularSleepThreshold = 1.0f;
+  // m/s and rad/s; a body faster than this after a step is taken as blown up and restored.
+  float maxLinearSpeed = 500.0f;
+  float maxAngularSpeed = 1000.0f;
+  // m; contact points closer than this count as touching (Bullet keeps points up to ~2 cm apart).
+  float touchDistance = 0.005f;
+  // rad/s; a new body's spin cap (Rigidbody::SetMaxAngularVelocity): a quarter turn per 0.02 s
+  // step, past which one step's rotation is no longer resolved.
+  float defaultMaxAngularVelocity = 39.27f;
+  // Continuous collision, in multiples of a body's smallest half-size r: a step that moves the
+  // body further than ccdMotionThreshold * r sweeps a sphere of ccdSweptRadius * r, just inside
+  // the body. Bullet's own examples sweep from r; a step shorter than the body's thickness (2r)
+  // still leaves it overlapping anything it crossed, so a game may start later and sweep less.
+  float ccdMotionThreshold = 1.0f;
+  float ccdSweptRadius = 0.8f;
+  // m; the smallest r continuous collision assumes, so thin bodies still sweep a real sphere.
+  float ccdMinRadius = 0.005f;
+};
 
-inline constexpr float kGravityY = -9.81f;
-// Eight solver passes hold the horse's joints as firmly as ten did (its jumps land the same way)
-// for a fifth less solver time; phone engines default to fewer still.
-inline constexpr int kSolverIterations = 8;
-// Bullet's defaults (0.8 m/s, 1 rad/s) put slowly sliding bodies to sleep.
-inline constexpr float kLinearSleepThreshold = 0.1f;
-inline constexpr float kAngularSleepThreshold = 0.1f;
-// A body faster than this after a step is taken as blown up and restored.
-inline constexpr float kMaxLinearSpeed = 500.0f;
-inline constexpr float kMaxAngularSpeed = 1000.0f;
-// Contact points closer than this count as touching (Bullet keeps points up to ~2 cm apart).
-inline constexpr float kTouchDistance = 0.005f;
-inline constexpr float kDefaultMaxAngularVelocity = 7.0f;
-
-inline void ConfigureWorld(btDiscreteDynamicsWorld& world) {
-  world.setGravity(btVector3(0, kGravityY, 0));
-  world.getSolverInfo().m_numIterations = kSolverIterations;
-  // Static objects are not re-bounded every step; a moved one is updated when it moves.
-  world.setForceUpdateAllAabbs(false);
-}
-
-// A ragdoll leaves its broadphase bounds almost every step: finding the new pairs once per step
-// for all moved bodies costs far less than testing each moved body against both trees at once.
-inline void ConfigureBroadphase(btDbvtBroadphase& broadphase) { broadphase.m_deferedcollide = true; }
-
-// Continuous collision for a body whose smallest half-size is innerRadius. A step shorter than
-// its own thickness (2r) always leaves it overlapping anything it crossed, even a wall of no
-// thickness, so the discrete test sees the contact; only longer steps sweep a sphere just inside
-// it. (Sweeping from r on doubled the cost of a tumbling horse for no contact gained.)
-inline void ConfigureCcd(btRigidBody& body, float innerRadius) {
-  const float r = std::max(innerRadius, 0.005f);
-  body.setCcdMotionThreshold(1.8f * r);
-  body.setCcdSweptSphereRadius(r * 0.8f);
-}
-
-inline void ConfigureBody(btRigidBody& body) {
-  body.setSleepingThresholds(kLinearSleepThreshold, kAngularSleepThreshold);
-}
-
-}  // namespace engine::physics_settings
+}  // namespace engine

@@ -13,9 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletSetup.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -128,16 +128,19 @@ struct PhysicsWorld::PendingEvent {
   glm::vec3 velA{0.0f}, velB{0.0f};
 };
 
-PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : settings_(settings),
+      maxLinearSpeed2_(settings.maxLinearSpeed * settings.maxLinearSpeed),
+      maxAngularSpeed2_(settings.maxAngularSpeed * settings.maxAngularSpeed),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<Filter>()) {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
-  physics_settings::ConfigureWorld(*world_);
-  physics_settings::ConfigureBroadphase(*static_cast<btDbvtBroadphase*>(broadphase_.get()));
+  bullet_setup::ConfigureWorld(*world_, settings_);
+  bullet_setup::ConfigureBroadphase(*static_cast<btDbvtBroadphase*>(broadphase_.get()));
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   for (auto& m : layerMasks_) m = kAllLayers;
 }
@@ -159,7 +162,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
   if (auto* w = engine.GetSubsystem<PhysicsWorld>()) return *w;
-  return engine.AddSubsystem<PhysicsWorld>();
+  return engine.AddSubsystem<PhysicsWorld>(engine.config().physics);
 }
 
 glm::vec3 PhysicsWorld::gravity() const {
@@ -225,6 +228,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
   if (b.id_ == 0) b.id_ = nextId_++;
   b.registered_ = true;
   b.shapeDirty_ = true;
+  if (b.maxAngularVelocity_ < 0) b.maxAngularVelocity_ = settings_.defaultMaxAngularVelocity;
+  bullet_setup::ConfigureBody(*b.body_, settings_);
   b.depth_ = 0;
   for (Transform* p = b.transform().parent(); p; p = p->parent()) ++b.depth_;
   bodies_.push_back(&b);
@@ -523,7 +528,7 @@ void PhysicsWorld::AddBodyToWorld(Rigidbody& b) {
       shape->calculateLocalInertia(b.mass_, inertia);
     }
     rb.setMassProps(b.mass_, inertia);
-    physics_settings::ConfigureCcd(rb, b.innerRadius_);
+    bullet_setup::ConfigureCcd(rb, b.innerRadius_, settings_);
     rb.setUserIndex(b.single_ ? kDynamicSingle : kDynamicBody);
   }
   rb.setUserPointer(b.single_ ? static_cast<void*>(b.single_) : static_cast<void*>(&b));
@@ -755,8 +760,6 @@ void PhysicsWorld::ApplyPending(float /*dt*/) {
 }
 
 void PhysicsWorld::AfterStep() {
-  using physics_settings::kMaxAngularSpeed;
-  using physics_settings::kMaxLinearSpeed;
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_ || b->isKinematic_) continue;
     btRigidBody& rb = *b->body_;
@@ -764,8 +767,7 @@ void PhysicsWorld::AfterStep() {
     const btVector3& v = rb.getLinearVelocity();
     const btVector3& w = rb.getAngularVelocity();
     const bool finite = Finite(x) && Finite(v) && Finite(w);
-    if (!finite || v.length2() > kMaxLinearSpeed * kMaxLinearSpeed ||
-        w.length2() > kMaxAngularSpeed * kMaxAngularSpeed) {
+    if (!finite || v.length2() > maxLinearSpeed2_ || w.length2() > maxAngularSpeed2_) {
       Log::Error(
           fmt::format("[Physics] Body '{}' became {} in step {}; restored to its last good "
                       "state",
@@ -896,7 +898,7 @@ void PhysicsWorld::CollectContacts() {
     if (n == 0) continue;
     int firstTouch = 0;
     while (firstTouch < n &&
-           mf->getContactPoint(firstTouch).getDistance() >= physics_settings::kTouchDistance)
+           mf->getContactPoint(firstTouch).getDistance() >= settings_.touchDistance)
       ++firstTouch;
     if (firstTouch == n) continue;
     const btCollisionObject* o0 = mf->getBody0();
@@ -910,7 +912,7 @@ void PhysicsWorld::CollectContacts() {
       const bool towards0 = pair->a == c0;
       for (int p = firstTouch; p < n; ++p) {
         const btManifoldPoint& pt = mf->getContactPoint(p);
-        if (pt.getDistance() >= physics_settings::kTouchDistance) continue;
+        if (pt.getDistance() >= settings_.touchDistance) continue;
         point(*pair, pt, towards0);
       }
       continue;
@@ -918,7 +920,7 @@ void PhysicsWorld::CollectContacts() {
     // A compound body: each point names the child collider it touched.
     for (int p = firstTouch; p < n; ++p) {
       const btManifoldPoint& pt = mf->getContactPoint(p);
-      if (pt.getDistance() >= physics_settings::kTouchDistance) continue;
+      if (pt.getDistance() >= settings_.touchDistance) continue;
       Collider* c0 = ColliderOf(o0, pt.m_index0);
       Collider* c1 = ColliderOf(o1, pt.m_index1);
       Pair* last = scratch_.empty() ? nullptr : &scratch_.back();

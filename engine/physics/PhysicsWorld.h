@@ -21,6 +21,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
 
 class btDefaultCollisionConfiguration;
@@ -39,13 +40,16 @@ class Joint;
 
 class PhysicsWorld final : public Subsystem {
  public:
-  PhysicsWorld();
+  explicit PhysicsWorld(const PhysicsSettings& settings = {});
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The engine's world, added on first use.
+  // The engine's world, added on first use with the engine's EngineConfig::physics.
   static PhysicsWorld& Of(Engine& engine);
+
+  // As made; gravity may change later (SetGravity), the rest holds for the world's life.
+  const PhysicsSettings& settings() const { return settings_; }
 
   void FixedStep(float dt) override;
   void Render(float interpolation) override;
@@ -126,6 +130,8 @@ class PhysicsWorld final : public Subsystem {
   Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
   Rigidbody* OwnerOf(const Collider& c) const;
 
+  PhysicsSettings settings_;
+  float maxLinearSpeed2_, maxAngularSpeed2_;  // the blow-up limits squared
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -36,12 +35,11 @@ float BulletDamping(float drag) {
 
 }  // namespace
 
-Rigidbody::Rigidbody() : maxAngularVelocity_(physics_settings::kDefaultMaxAngularVelocity) {
+Rigidbody::Rigidbody() {
   empty_ = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, empty_.get(), btVector3(0, 0, 0));
   body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(this);
-  physics_settings::ConfigureBody(*body_);
   ApplyDamping();
 }
 
@@ -107,6 +105,12 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
   linearDv_ = linearImpulse_ = angularDv_ = angularImpulse_ = glm::vec3(0);
   hasPending_ = false;
   if (world_ && registered_) world_->BodyChanged(*this);
+}
+
+float Rigidbody::maxAngularVelocity() const {
+  if (maxAngularVelocity_ >= 0) return maxAngularVelocity_;
+  const PhysicsWorld* w = world_ ? world_ : engine().GetSubsystem<PhysicsWorld>();
+  return (w ? w->settings() : engine().config().physics).defaultMaxAngularVelocity;
 }
 
 void Rigidbody::SetMaxAngularVelocity(float w) {

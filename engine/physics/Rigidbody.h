@@ -43,8 +43,9 @@ class Rigidbody : public Component {
   bool isKinematic() const { return isKinematic_; }
   void SetIsKinematic(bool kinematic);
 
-  // The spin is capped at this (rad/s) before and after every step.
-  float maxAngularVelocity() const { return maxAngularVelocity_; }
+  // The spin is capped at this (rad/s) before and after every step; unless set, the world's
+  // PhysicsSettings::defaultMaxAngularVelocity.
+  float maxAngularVelocity() const;
   void SetMaxAngularVelocity(float radiansPerSecond);
 
   // Whether renderers get a pose blended between the last two steps.
@@ -104,7 +105,7 @@ class Rigidbody : public Component {
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
-  float maxAngularVelocity_;
+  float maxAngularVelocity_ = -1;  // below 0: the world's default, taken when the body joins it
   bool useGravity_ = true;
   bool isKinematic_ = false;
   bool interpolate_ = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The game's window and its GL context: portrait 9:16 by default, resizable (the game view
+// The program's window and its GL context: portrait 9:16 by default, resizable (the game view
 // keeps its aspect with bars), high-DPI aware, fullscreen toggle, vsync (adaptive where the
 // driver offers it). Asks for OpenGL 3.3 core and falls back to OpenGL ES 3.0.
 #include <memory>
@@ -15,7 +15,7 @@ struct SDL_Window;
 namespace engine::render {
 
 struct WindowConfig {
-  std::string title = "Horse Game";
+  std::string title;
   int width = 720;
   int height = 1280;
   bool fullscreen = false;

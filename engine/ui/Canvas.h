@@ -13,6 +13,7 @@
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/ui/WidgetStyle.h"
 
 namespace engine::render {
 class Renderer;
@@ -93,6 +94,8 @@ class Canvas : public Component {
  public:
   glm::vec2 referenceResolution{1080, 1920};
   int sortOrder = 0;  // higher canvases are drawn over lower ones and take the pointer first
+  // The colours the widget shorthands (Factory.h) paint what they build under this canvas with.
+  WidgetStyle style;
 
   // Game-view pixels; the UiSystem keeps it equal to the renderer's game view.
   void SetScreenSize(glm::vec2 pixels) { screen_ = pixels; }

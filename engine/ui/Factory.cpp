@@ -2,11 +2,20 @@
 
 namespace engine::ui {
 
-Canvas& CreateCanvas(Engine& engine, const std::string& name, int sortOrder) {
+const WidgetStyle& StyleAt(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (const auto* c = p->gameObject().GetComponent<Canvas>()) return c->style;
+  static const WidgetStyle kDefault;
+  return kDefault;
+}
+
+Canvas& CreateCanvas(Engine& engine, const std::string& name, int sortOrder,
+                     const WidgetStyle& style) {
   auto& o = engine.CreateObject(name);
   Rect::Of(o).Stretch();
   auto& c = o.AddComponent<Canvas>();
   c.sortOrder = sortOrder;
+  c.style = style;
   return c;
 }
 
@@ -24,35 +33,38 @@ GameObject& CreateStretched(Transform& parent, const std::string& name, glm::vec
 }
 
 Image& CreatePanel(Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
-                   glm::vec2 size, Color color, float radius) {
+                   glm::vec2 size, std::optional<Color> color, float radius) {
   auto& o = CreateWidget(parent, name, anchor, offset, size);
   auto& img = o.AddComponent<Image>();
-  img.color = color;
+  img.color = color.value_or(StyleAt(parent).panel);
   img.cornerRadius = radius;
   img.shadow = true;
   return img;
 }
 
 Text& CreateText(Transform& parent, const std::string& name, const std::string& text,
-                 glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, float fontSize, Color color) {
+                 glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, float fontSize,
+                 std::optional<Color> color) {
   auto& o = CreateWidget(parent, name, anchor, offset, size);
   auto& t = o.AddComponent<Text>();
   t.SetText(text);
   t.fontSize = fontSize;
-  t.color = color;
+  t.color = color.value_or(StyleAt(parent).ink);
   return t;
 }
 
 Button& CreateButton(Transform& parent, const std::string& name, const std::string& label,
-                     glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color top, Color bottom) {
+                     glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, std::optional<Color> top,
+                     std::optional<Color> bottom) {
+  const WidgetStyle& style = StyleAt(parent);
   auto& o = CreateWidget(parent, name, anchor, offset, size);
   auto& img = o.AddComponent<Image>();
-  img.color = top;
+  img.color = top.value_or(style.button);
   img.gradient = true;
-  img.gradientBottom = bottom;
+  img.gradientBottom = bottom.value_or(style.buttonBottom);
   img.cornerRadius = size.y * 0.5f;
   img.outlineWidth = 6;
-  img.outlineColor = theme::kButtonRim;
+  img.outlineColor = style.buttonRim;
   img.shadow = true;
   img.shadowOffset = {0, 12};
   auto& b = o.AddComponent<Button>();
@@ -71,28 +83,29 @@ Button& CreateButton(Transform& parent, const std::string& name, const std::stri
 
 Toggle& CreateToggle(Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                      bool on) {
+  const WidgetStyle& style = StyleAt(parent);
   auto& o = CreateWidget(parent, name, anchor, offset, {180, 96});
   auto& track = o.AddComponent<Image>();
-  track.color = theme::kTrack;
+  track.color = style.track;
   track.cornerRadius = 48;
   track.outlineWidth = 4;
-  track.outlineColor = theme::kPanelRim;
+  track.outlineColor = style.panelRim;
   auto& knobOff = CreateWidget(o.transform(), "KnobOff", {0, 0.5f}, {48, 0}, {76, 76});
   auto& k2 = knobOff.AddComponent<Image>();
   k2.shape = ImageShape::Ellipse;
   k2.shadow = true;
   k2.shadowOffset = {0, 4};
   k2.raycastTarget = false;
-  // The "on" look: a green track with the knob on the right, shown only while on.
+  // The "on" look: an accent-coloured track with the knob on the right, shown only while on.
   auto& onFace = CreateStretched(o.transform(), "On");
-  auto& green = onFace.AddComponent<Image>();
-  green.color = theme::kGreen;
-  green.gradient = true;
-  green.gradientBottom = theme::kGreenBottom;
-  green.cornerRadius = 48;
-  green.outlineWidth = 4;
-  green.outlineColor = Color{0.14f, 0.42f, 0.12f, 1};
-  green.raycastTarget = false;
+  auto& lit = onFace.AddComponent<Image>();
+  lit.color = style.accent;
+  lit.gradient = true;
+  lit.gradientBottom = style.accentBottom;
+  lit.cornerRadius = 48;
+  lit.outlineWidth = 4;
+  lit.outlineColor = style.accentRim;
+  lit.raycastTarget = false;
   auto& knobOn = CreateWidget(onFace.transform(), "Knob", {1, 0.5f}, {-48, 0}, {76, 76});
   auto& k1 = knobOn.AddComponent<Image>();
   k1.shape = ImageShape::Ellipse;
@@ -108,18 +121,19 @@ Toggle& CreateToggle(Transform& parent, const std::string& name, glm::vec2 ancho
 
 Slider& CreateSlider(Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
                      glm::vec2 size, float value) {
+  const WidgetStyle& style = StyleAt(parent);
   auto& o = CreateWidget(parent, name, anchor, offset, size);
   // The object's own image is a transparent hit area taller than the track.
   auto& hit = o.AddComponent<Image>();
   hit.color = Color::Clear();
   auto& track = CreateWidget(o.transform(), "Track", {0.5f, 0.5f}, {0, 0}, {size.x, 28});
   auto& ti = track.AddComponent<Image>();
-  ti.color = theme::kTrack;
+  ti.color = style.track;
   ti.cornerRadius = 14;
   ti.raycastTarget = false;
   auto& fillO = CreateStretched(track.transform(), "Fill");
   auto& fi = fillO.AddComponent<Image>();
-  fi.color = theme::kButton;
+  fi.color = style.button;
   fi.cornerRadius = 14;
   fi.type = ImageType::Filled;
   fi.raycastTarget = false;
@@ -128,7 +142,7 @@ Slider& CreateSlider(Transform& parent, const std::string& name, glm::vec2 ancho
   auto& ki = knob.AddComponent<Image>();
   ki.shape = ImageShape::Ellipse;
   ki.outlineWidth = 5;
-  ki.outlineColor = theme::kButtonRim;
+  ki.outlineColor = style.buttonRim;
   ki.shadow = true;
   ki.shadowOffset = {0, 5};
   ki.raycastTarget = false;
@@ -141,13 +155,15 @@ Slider& CreateSlider(Transform& parent, const std::string& name, glm::vec2 ancho
 }
 
 Image& CreateBar(Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
-                 glm::vec2 size, Color fill) {
+                 glm::vec2 size, std::optional<Color> fillColor) {
+  const WidgetStyle& style = StyleAt(parent);
+  const Color fill = fillColor.value_or(style.accent);
   auto& o = CreateWidget(parent, name, anchor, offset, size);
   auto& track = o.AddComponent<Image>();
-  track.color = Color{0.2f, 0.14f, 0.1f, 0.55f};
+  track.color = style.barTrack;
   track.cornerRadius = size.y * 0.5f;
   track.outlineWidth = 4;
-  track.outlineColor = Color{1, 1, 1, 0.85f};
+  track.outlineColor = style.barRim;
   track.raycastTarget = false;
   auto& fo = CreateStretched(o.transform(), "Fill", {8, 8, 8, 8});
   auto& f = fo.AddComponent<Image>();

@@ -104,18 +104,6 @@ std::shared_ptr<Sprite> Sprite::Star(int size, Color fill, Color outline) {
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Coin(int size) {
-  auto s = std::make_shared<Sprite>("coin", size, size);
-  const float h = static_cast<float>(size) * 0.5f;
-  s->FillCircle({h, h}, h * 0.95f, Color{0.80f, 0.52f, 0.05f, 1});
-  s->FillCircle({h, h * 0.94f}, h * 0.82f, Color{1.0f, 0.80f, 0.18f, 1});
-  s->FillRing({h, h * 0.94f}, h * 0.62f, h * 0.08f, Color{0.88f, 0.62f, 0.08f, 1});
-  s->FillRoundRect({h * 0.86f, h * 0.55f}, {h * 1.14f, h * 1.35f}, h * 0.1f,
-                   Color{0.88f, 0.62f, 0.08f, 1});
-  s->FillCircle({h * 0.62f, h * 0.58f}, h * 0.16f, Color{1, 1, 1, 0.5f});
-  return s;
-}
-
 std::shared_ptr<Sprite> Sprite::Check(int size, Color color) {
   auto s = std::make_shared<Sprite>("check", size, size);
   const float f = static_cast<float>(size);

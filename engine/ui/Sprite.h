@@ -29,7 +29,6 @@ class Sprite {
 
   // Ready-made icons.
   static std::shared_ptr<Sprite> Star(int size, Color fill, Color outline);
-  static std::shared_ptr<Sprite> Coin(int size);
   static std::shared_ptr<Sprite> Check(int size, Color color);
   static std::shared_ptr<Sprite> Speaker(int size, Color color);
 

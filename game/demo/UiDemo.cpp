@@ -12,6 +12,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/ButtonClickSound.h"
+#include "game/core/Theme.h"
 #include "game/core/TweenWidgets.h"
 #include "game/localization/TLocalizeMe.h"
 #include "game/sound/SoundManager.h"
@@ -29,8 +30,8 @@ std::string Fill(std::string text, const std::string& value) {
 }
 
 Button& DemoButton(engine::Transform& parent, const std::string& name, const std::string& key,
-                   glm::vec2 offset, engine::Color top = theme::kButton,
-                   engine::Color bottom = theme::kButtonBottom) {
+                   glm::vec2 offset, engine::Color top = Theme::kButton,
+                   engine::Color bottom = Theme::kButtonBottom) {
   Button& b = CreateButton(parent, name, "", {0.5f, 0}, offset, {700, 140}, top, bottom);
   b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
   b.gameObject().AddComponent<ButtonSqueezeTween>();
@@ -74,7 +75,7 @@ void BuildUiDemo(engine::Engine& e) {
   texts.runtimeLanguageDefinition = false;  // the demo switches languages itself
   texts.language = "EN";
 
-  Canvas& canvas = CreateCanvas(e, "DemoCanvas");
+  Canvas& canvas = CreateCanvas(e, "DemoCanvas", 0, Theme::Style());
   auto& demo = canvas.gameObject().AddComponent<UiDemo>();
   demo.canvas = &canvas;
   demo.texts = &texts;
@@ -101,13 +102,12 @@ void BuildUiDemo(engine::Engine& e) {
   bar.progressLine = &fill;
   bar.SetProgressForce(0.15f);
   demo.progress = &bar;
-  Image& coinPill = CreatePanel(hud, "Coins", {1, 0}, {-40, 60}, {300, 96},
-                                engine::Color{0.2f, 0.14f, 0.1f, 0.55f}, 48);
+  Image& coinPill = CreatePanel(hud, "Coins", {1, 0}, {-40, 60}, {300, 96}, Theme::kDarkGlass, 48);
   coinPill.GetComponent<Rect>()->pivot = {1, 0};
   coinPill.shadow = false;
   coinPill.raycastTarget = false;
   auto& coinIcon = CreateWidget(coinPill.transform(), "CoinIcon", {0, 0.5f}, {14, 0}, {84, 84});
-  coinIcon.AddComponent<Image>().sprite = Sprite::Coin(128);
+  coinIcon.AddComponent<Image>().sprite = Theme::CoinSprite(128);
   Text& coins = CreateText(coinPill.transform(), "CoinText", "", {0, 0.5f}, {112, 0}, {180, 80}, 52,
                            engine::Color::White());
   coins.GetComponent<Rect>()->pivot = {0, 0.5f};
@@ -140,25 +140,25 @@ void BuildUiDemo(engine::Engine& e) {
   auto& sun = e.CreateObject("Sun");
   sun.AddComponent<engine::render::DirectionalLight>();
   sun.transform().SetRotation(engine::render::LookRotation({-0.4f, -1.0f, 0.6f}));
-  Image& frame = CreatePanel(hud, "CoinView", {0, 0}, {40, 40}, {150, 150}, theme::kPanel, 36);
+  Image& frame = CreatePanel(hud, "CoinView", {0, 0}, {40, 40}, {150, 150}, Theme::kPanel, 36);
   frame.renderTarget = target;
   frame.raycastTarget = false;
 
   // The window.
   Image& panel = CreatePanel(hud, "DemoWindow", {0.5f, 0.5f}, {0, 60}, {940, 1240});
   panel.outlineWidth = 8;
-  panel.outlineColor = theme::kPanelRim;
+  panel.outlineColor = Theme::kPanelRim;
   auto& win = panel.gameObject().AddComponent<UI::Common::WindowController>();
   win.isAlphaFade = true;
   win.showFadeDuration = 0.5f;
   win.hideFadeDuration = 0.3f;
   demo.window = &win;
   engine::Transform& w = panel.transform();
-  auto& ribbon = CreatePanel(w, "TitleRibbon", {0.5f, 0}, {0, -50}, {760, 150}, theme::kButton, 40);
+  auto& ribbon = CreatePanel(w, "TitleRibbon", {0.5f, 0}, {0, -50}, {760, 150}, Theme::kButton, 40);
   ribbon.gradient = true;
-  ribbon.gradientBottom = theme::kButtonBottom;
+  ribbon.gradientBottom = Theme::kButtonBottom;
   ribbon.outlineWidth = 6;
-  ribbon.outlineColor = theme::kButtonRim;
+  ribbon.outlineColor = Theme::kButtonRim;
   ribbon.raycastTarget = false;
   Text& title = CreateText(ribbon.transform(), "Title", "", {0.5f, 0.5f}, {0, -4}, {620, 110}, 64,
                            engine::Color::White());
@@ -177,8 +177,9 @@ void BuildUiDemo(engine::Engine& e) {
   pulse.scale = 1.18f;
   pulse.duration = 0.7f;
   demo.icon = &star;
-  Button& close = CreateButton(w, "Close", "X", {1, 0}, {30, -30}, {110, 110},
-                               {0.93f, 0.33f, 0.27f, 1}, {0.75f, 0.17f, 0.14f, 1});
+  Button& close =
+      CreateButton(w, "Close", "X", {1, 0}, {30, -30}, {110, 110},
+                   engine::Color{0.93f, 0.33f, 0.27f, 1}, engine::Color{0.75f, 0.17f, 0.14f, 1});
   close.gameObject().AddComponent<UI::Common::ButtonClickSound>();
   close.gameObject().AddComponent<ButtonSqueezeTween>();
   demo.closeButton = &close;
@@ -194,15 +195,15 @@ void BuildUiDemo(engine::Engine& e) {
 
   Button& lang = DemoButton(w, "LanguageButton", "language_button_text", {0, 540});
   demo.languageButton = &lang;
-  Button& more = DemoButton(w, "ProgressButton", "progress_button_text", {0, 720}, theme::kGreen,
-                            theme::kGreenBottom);
+  Button& more = DemoButton(w, "ProgressButton", "progress_button_text", {0, 720}, Theme::kGreen,
+                            Theme::kGreenBottom);
   demo.progressButton = &more;
   Button& toastButton = DemoButton(w, "ToastButton", "toast_button_text", {0, 900},
                                    {0.36f, 0.62f, 0.96f, 1}, {0.2f, 0.42f, 0.85f, 1});
   demo.toastButton = &toastButton;
   auto& tip = CreateWidget(w, "Tip", {0.5f, 1}, {0, -110}, {820, 120});
   tip.AddComponent<RichText>().fontSize = 40;
-  tip.GetComponent<RichText>()->color = theme::kInk;
+  tip.GetComponent<RichText>()->color = Theme::kInk;
   tip.AddComponent<TTools::TLocalizeMe>().code = "ui_demo_tip";
 
   // Shown again from the corner once closed.

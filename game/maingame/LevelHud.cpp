@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/Theme.h"
 #include "game/localization/TLocalizationManager.h"
 #include "game/maingame/MainGameWindowsController.h"
 
@@ -26,7 +27,7 @@ void LevelHud::LateUpdate() {
 }
 
 LevelHud& BuildLevelHud(engine::Engine& e, MainGameWindowsController& windows) {
-  Canvas& canvas = CreateCanvas(e, "HudCanvas");
+  Canvas& canvas = CreateCanvas(e, "HudCanvas", 0, Theme::Style());
   auto& safe = e.CreateObject("Safe", &canvas.transform());
   safe.AddComponent<SafeArea>();
   engine::Transform& hud = safe.transform();
@@ -45,14 +46,13 @@ LevelHud& BuildLevelHud(engine::Engine& e, MainGameWindowsController& windows) {
   bar.progressLine = &fill;
   view.progressBar = &bar;
 
-  Image& pill = CreatePanel(hud, "Coins", {1, 0}, {-40, 60}, {300, 96},
-                            engine::Color{0.2f, 0.14f, 0.1f, 0.55f}, 48);
+  Image& pill = CreatePanel(hud, "Coins", {1, 0}, {-40, 60}, {300, 96}, Theme::kDarkGlass, 48);
   pill.GetComponent<Rect>()->pivot = {1, 0};
   pill.shadow = false;
   pill.raycastTarget = false;
   auto& icon = CreateWidget(pill.transform(), "CoinIcon", {0, 0.5f}, {14, 0}, {84, 84});
   auto& iconImage = icon.AddComponent<Image>();
-  iconImage.sprite = Sprite::Coin(128);
+  iconImage.sprite = Theme::CoinSprite(128);
   iconImage.raycastTarget = false;
   Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {112, 0}, {180, 80}, 52,
                            engine::Color::White());
@@ -73,7 +73,7 @@ LevelHud& BuildLevelHud(engine::Engine& e, MainGameWindowsController& windows) {
 }
 
 UI::Common::ProgressBar& BuildLoadingScreen(engine::Engine& e) {
-  Canvas& canvas = CreateCanvas(e, "LoadingCanvas");
+  Canvas& canvas = CreateCanvas(e, "LoadingCanvas", 0, Theme::Style());
   auto& sky = CreateStretched(canvas.transform(), "Sky").AddComponent<Image>();
   sky.color = {0.38f, 0.70f, 0.96f, 1};
   sky.gradient = true;

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh engine in a fresh data folder for each test.
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,10 +18,16 @@ inline std::string FreshDir(const std::string& name) {
   return dir.string();
 }
 
+// The physics settings this test program's engines are made with, defined once per program:
+// the engine's defaults in the engine's tests (tests/engine/ProgramSettings.cpp), the game's
+// tuning in the game's (tests/game/ProgramSettings.cpp).
+engine::PhysicsSettings ProgramPhysics();
+
 class TestEngine {
  public:
-  explicit TestEngine(const std::string& name = "engine", std::uint64_t seed = 1)
-      : dir_(FreshDir(name)), engine_(engine::EngineConfig{dir_, seed, false}) {}
+  explicit TestEngine(const std::string& name = "engine", std::uint64_t seed = 1,
+                      const engine::PhysicsSettings& physics = ProgramPhysics())
+      : dir_(FreshDir(name)), engine_(engine::EngineConfig{dir_, seed, false, physics}) {}
   engine::Engine& operator*() { return engine_; }
   engine::Engine* operator->() { return &engine_; }
   engine::Engine& get() { return engine_; }

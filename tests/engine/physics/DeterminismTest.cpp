@@ -20,7 +20,10 @@ namespace {
 // A small level: a jointed rig that is let go and spun, obstacles, a trigger, a ground.
 // Returns every body pose of every step and the contact calls, as raw bytes.
 std::string RunReferenceScene() {
-  Scene s("determinism");
+  // Spun no faster than this, the rig tumbles over onto its own sensors.
+  PhysicsSettings settings;
+  settings.defaultMaxAngularVelocity = 7;
+  Scene s("determinism", settings);
   s.Ground(0, {60, 1, 60});
   std::vector<GameObject*> parts;
   GameObject& root = s.Object("Horse", {0, 1.5f, 0});

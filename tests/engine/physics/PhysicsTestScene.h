@@ -60,8 +60,9 @@ class ContactRecorder : public Component {
 
 class Scene {
  public:
-  explicit Scene(const std::string& name = "physics")
-      : engine_(name), world(PhysicsWorld::Of(*engine_)) {}
+  explicit Scene(const std::string& name = "physics",
+                 const PhysicsSettings& settings = testing_support::ProgramPhysics())
+      : engine_(name, 1, settings), world(PhysicsWorld::Of(*engine_)) {}
 
   Engine& engine() { return *engine_; }
 

@@ -236,9 +236,12 @@ TEST_P(DemoPictureTest, MatchesTheReferencePicture) {
   o.screenshotPath = dir + "/demo.png";
   o.screenshotAt = 2.3;
   o.gles = gles;
-  engine::AppHooks hooks;
-  hooks.setup = [](engine::Engine& e) { e.scenes().Register("render-demo", BuildRenderDemo); };
-  ASSERT_EQ(engine::RunApp(o, hooks), 0);
+  engine::AppConfig app;
+  // The reference picture's bodies fell and tumbled with these.
+  app.physics.solverIterations = 8;
+  app.physics.defaultMaxAngularVelocity = 7;
+  app.setup = [](engine::Engine& e) { e.scenes().Register("render-demo", BuildRenderDemo); };
+  ASSERT_EQ(engine::RunApp(o, app), 0);
   std::string error;
   const Image shot = Image::ReadPng(o.screenshotPath, &error);
   ASSERT_FALSE(shot.empty()) << error;

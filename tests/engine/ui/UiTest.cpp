@@ -331,3 +331,53 @@ TEST_F(UiTest, AFilledImageDrawsItsShareAndAFadedGroupDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Widgets made under a canvas, however deep, paint with its style; a colour passed in wins; a
+// widget under no canvas gets the defaults.
+TEST(WidgetStyleTest, ShorthandsPaintWithTheirCanvasStyle) {
+  TestEngine e("widget-style");
+  WidgetStyle style;
+  style.panel = {0.1f, 0.2f, 0.3f, 1};
+  style.ink = {0.4f, 0.5f, 0.6f, 1};
+  style.button = {0.7f, 0.1f, 0.1f, 1};
+  style.buttonBottom = {0.6f, 0.1f, 0.1f, 1};
+  style.buttonRim = {0.3f, 0.0f, 0.0f, 1};
+  style.accent = {0.1f, 0.1f, 0.8f, 1};
+  style.accentRim = {0.0f, 0.0f, 0.4f, 1};
+  style.track = {0.5f, 0.5f, 0.5f, 1};
+  style.barTrack = {0.2f, 0.2f, 0.2f, 0.5f};
+  Canvas& themed = CreateCanvas(*e, "Themed", 0, style);
+  engine::Transform& deep =
+      CreateStretched(CreateStretched(themed.transform(), "a").transform(), "b").transform();
+  EXPECT_EQ(CreatePanel(deep, "p", {0, 0}, {0, 0}, {10, 10}).color, style.panel);
+  EXPECT_EQ(CreateText(deep, "t", "", {0, 0}, {0, 0}, {10, 10}).color, style.ink);
+  Button& b = CreateButton(deep, "b", "", {0, 0}, {0, 0}, {10, 10});
+  const Image& face = *b.GetComponent<Image>();
+  EXPECT_EQ(face.color, style.button);
+  EXPECT_EQ(face.gradientBottom, style.buttonBottom);
+  EXPECT_EQ(face.outlineColor, style.buttonRim);
+  Toggle& t = CreateToggle(deep, "t", {0, 0}, {0, 0}, true);
+  EXPECT_EQ(t.GetComponent<Image>()->color, style.track);
+  EXPECT_EQ(t.graphicOn->GetComponent<Image>()->color, style.accent);
+  EXPECT_EQ(t.graphicOn->GetComponent<Image>()->outlineColor, style.accentRim);
+  Slider& s = CreateSlider(deep, "s", {0, 0}, {0, 0}, {100, 10}, 0.5f);
+  EXPECT_EQ(s.fill->color, style.button);
+  Image& fill = CreateBar(deep, "bar", {0, 0}, {0, 0}, {100, 10});
+  EXPECT_EQ(fill.color, style.accent);
+  EXPECT_EQ(fill.transform().parent()->gameObject().GetComponent<Image>()->color, style.barTrack);
+
+  const engine::Color given{0.9f, 0.8f, 0.7f, 1};
+  EXPECT_EQ(CreatePanel(deep, "given", {0, 0}, {0, 0}, {10, 10}, given).color, given);
+  EXPECT_EQ(CreateBar(deep, "given", {0, 0}, {0, 0}, {100, 10}, given).color, given);
+
+  Canvas& plain = CreateCanvas(*e, "Plain");
+  EXPECT_EQ(CreatePanel(plain.transform(), "p", {0, 0}, {0, 0}, {10, 10}).color,
+            WidgetStyle{}.panel);
+  GameObject& loose = e->CreateObject("NoCanvas");
+  EXPECT_EQ(CreateText(loose.transform(), "t", "", {0, 0}, {0, 0}, {10, 10}).color,
+            WidgetStyle{}.ink);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Image.h"
+#include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/demo/UiDemo.h"
 #include "game/sound/SoundManager.h"
@@ -107,9 +108,9 @@ TEST(UiDemoPictureTest, MatchesTheReferencePicture) {
   o.seed = 3;
   o.screenshotPath = dir + "/ui-demo.png";
   o.screenshotAt = 1.5;
-  engine::AppHooks hooks;
-  hooks.setup = [](engine::Engine& en) { Game::RegisterContent(en); };
-  ASSERT_EQ(engine::RunApp(o, hooks), 0);
+  engine::AppConfig app = Game::AppConfig();
+  app.setup = [](engine::Engine& en) { Game::RegisterContent(en); };
+  ASSERT_EQ(engine::RunApp(o, app), 0);
   std::string error;
   const auto shot = engine::render::Image::ReadPng(o.screenshotPath, &error);
   ASSERT_FALSE(shot.empty()) << error;
