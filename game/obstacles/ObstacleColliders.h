@@ -23,7 +23,8 @@ inline constexpr const char* kPlayerTag = "Player";
 inline constexpr const char* kObstacleTag = "Obstacle";
 inline constexpr const char* kGroundTag = "Ground";
 
-// On an obstacle's solid collider: reports the horse touching it.
+// On an obstacle's solid collider (or its body): reports the horse touching it. Every family's
+// solid parts use it; a listener that needs the touched part captures it when it subscribes.
 class ObstacleCollisionCollider : public engine::Component {
  public:
   engine::Event<const engine::Collision&> TouchPlayerEvent;

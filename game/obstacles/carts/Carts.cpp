@@ -1,4 +1,4 @@
-#include "game/obstacles/Carts.h"
+#include "game/obstacles/carts/Carts.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -33,13 +33,6 @@ void HorseCartAnimationController::Idle() {
 void HorseCartAnimationController::StopAnimation() {
   if (auto* a = cart.Get()) a->SetEnabled(false);
   if (auto* a = horse.Get()) a->SetEnabled(false);
-}
-
-// --- ForbiddenZone ---
-
-engine::Transform* ForbiddenZone::GetNotForbiddenPosition() const {
-  auto* forbidden = dynamic_cast<IForbiddenPosition*>(controller.Get());
-  return forbidden ? forbidden->GetNotForbiddenPosition() : nullptr;
 }
 
 // --- RideController ---

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/obstacles/IForbiddenPosition.h"
-#include "game/obstacles/Windmill.h"
+#include "game/obstacles/StuckableRef.h"
 #include "game/sound/SoundType.h"
 
 namespace engine {
@@ -40,14 +40,6 @@ class HorseCartAnimationController : public engine::Component {
   void Move();
   void Idle();
   void StopAnimation();
-};
-
-// Where a moving vehicle names its safe spawn spot: on the vehicle's forbidden zone, forwarding
-// to the vehicle's controller (the zone travels, the controller stays).
-class ForbiddenZone : public engine::Component, public IForbiddenPosition {
- public:
-  engine::Handle<engine::Component> controller;  // an IForbiddenPosition
-  engine::Transform* GetNotForbiddenPosition() const override;
 };
 
 // The catch and the ride both vehicles share.

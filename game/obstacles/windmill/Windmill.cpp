@@ -1,4 +1,4 @@
-#include "game/obstacles/Windmill.h"
+#include "game/obstacles/windmill/Windmill.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,47 +10,12 @@
 
 namespace Obstacles {
 
-// --- MillCollisionCollider ---
-
-void MillCollisionCollider::OnEnable() {
-  if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
-}
-
-engine::Collider* MillCollisionCollider::collider() {
-  if (!_collider) _collider = GetComponent<engine::Collider>();
-  return _collider.Get();
-}
-
-void MillCollisionCollider::SetIsTrigger(bool arg) {
-  if (auto* c = collider()) c->SetIsTrigger(arg);
-}
-
-void MillCollisionCollider::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.collider || !collision.collider->gameObject().CompareTag(kPlayerTag)) return;
-  if (auto* body = _rigidbody.Get()) TouchPlayerEvent.Raise(*body, collision);
-}
-
 // --- MillRotor ---
 
 void MillRotor::FixedUpdate() {
   const float step = degreesPerSecond * engine().time().fixedDeltaTime();
   const glm::quat turn = glm::angleAxis(glm::radians(step), glm::normalize(axis));
   transform().SetLocalRotation(transform().localRotation() * turn);
-}
-
-// --- StuckableRef ---
-
-StuckableRef StuckableRef::Of(engine::GameObject& piece) {
-  StuckableRef ref;
-  for (const auto& c : piece.components()) {
-    if (!c->IsAlive()) continue;
-    if (auto* s = dynamic_cast<IStuckable*>(c.get())) {
-      ref.owner = c.get();
-      ref.stuckable = s;
-      break;
-    }
-  }
-  return ref;
 }
 
 // --- MillController ---
@@ -70,9 +35,11 @@ void MillController::Subscribe() {
   for (const auto& part : cartColliders) {
     auto* p = part.Get();
     if (!p) continue;
-    const auto id = p->TouchPlayerEvent.Subscribe(
-        *this,
-        [this](engine::Rigidbody& body, const engine::Collision& c) { OnTouchPlayer(body, c); });
+    // The catch holds the horse to the sail it touched.
+    const engine::Handle<engine::Rigidbody> sail(p->GetComponent<engine::Rigidbody>());
+    const auto id = p->TouchPlayerEvent.Subscribe(*this, [this, sail](const engine::Collision& c) {
+      if (auto* body = sail.Get()) OnTouchPlayer(*body, c);
+    });
     _touchSubs.emplace_back(p, id);
   }
   _armed = true;
@@ -87,7 +54,8 @@ void MillController::Unsubscribe() {
 
 void MillController::SetPartsTrigger(bool trigger) {
   for (const auto& part : cartColliders)
-    if (auto* p = part.Get()) p->SetIsTrigger(trigger);
+    if (auto* p = part.Get())
+      if (auto* collider = p->GetComponent<engine::Collider>()) collider->SetIsTrigger(trigger);
 }
 
 void MillController::OnTouchPlayer(engine::Rigidbody& part, const engine::Collision& collision) {
