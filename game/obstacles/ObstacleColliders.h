@@ -77,17 +77,16 @@ class PlayerCollisionSound : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  // Disabled for good: it does not listen again when enabled.
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void OnPlayerTouch();
-  void Unsubscribe();
 
   float _countdownTimer = 0;
   std::int32_t _remainPlayCounter = 0;
   bool _counterSet = false;
-  engine::SubscriptionId _collisionSub = 0, _triggerSub = 0;
+  engine::ScopedSubscription _collisionTouch, _triggerTouch;
 };
 
 // On a trigger volume: a particle burst when the horse or an obstacle enters; for the horse

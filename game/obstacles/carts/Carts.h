@@ -56,8 +56,7 @@ class RideController : public engine::Component {
   IStuckable* stuckObject() const { return _stuckObject.Get(); }
 
  protected:
-  void SubscribeCart();
-  void UnsubscribeCart();
+  void ListenToCart();
   // Catches the touching piece on `body`; false when the piece cannot be caught.
   bool Catch(const engine::Collision& collision, engine::Rigidbody* body);
   void StartRide(SoundType sound);
@@ -69,13 +68,10 @@ class RideController : public engine::Component {
 
   engine::Tween _movingTween;
   StuckableRef _stuckObject;
-  engine::SubscriptionId _unStuckSub = 0;
+  engine::ScopedSubscription _unStuck;  // the held piece's release
+  engine::ScopedSubscription _cartTouch;
   bool _riding = false;
   bool _rideEnded = false;
-
- private:
-  engine::Handle<ObstacleCollisionCollider> _subscribedCart;
-  engine::SubscriptionId _cartSub = 0;
 };
 
 class HorseCartController : public RideController, public IForbiddenPosition {
@@ -90,7 +86,6 @@ class HorseCartController : public RideController, public IForbiddenPosition {
   bool isDead() const { return _dead; }
 
   void Awake() override;
-  void OnDestroy() override;
 
  protected:
   void OnCartTouch(const engine::Collision& collision) override;
@@ -99,10 +94,8 @@ class HorseCartController : public RideController, public IForbiddenPosition {
  private:
   void OnStop();
   void OnCartHorseTouch(engine::Collider& other);
-  void UnsubscribeHorse();
 
-  engine::Handle<ObstacleTriggerCollider> _subscribedHorse;
-  engine::SubscriptionId _horseSub = 0;
+  engine::ScopedSubscription _cartHorseTouch;
   bool _dead = false;
 };
 
@@ -117,7 +110,6 @@ class TractorCartController : public RideController, public IForbiddenPosition {
   engine::Transform* GetNotForbiddenPosition() const override;
 
   void Awake() override;
-  void OnDestroy() override;
 
  protected:
   void OnCartTouch(const engine::Collision& collision) override;

@@ -33,14 +33,8 @@ engine::Transform& TrampolineObstacle::SquashTransform() const {
 
 void TrampolineObstacle::Listen(ObstacleCollisionCollider* collider) {
   if (!collider) return;
-  _listened = collider;
-  _subscription = collider->TouchPlayerEvent.Subscribe(
-      *this, [this](const engine::Collision& c) { OnPlayerContact(c); });
-}
-
-void TrampolineObstacle::OnDestroy() {
-  if (auto* c = _listened.Get()) c->TouchPlayerEvent.Unsubscribe(_subscription);
-  _listened.Reset();
+  _contact = engine::ScopedSubscription(collider->TouchPlayerEvent, *this,
+                                        [this](const engine::Collision& c) { OnPlayerContact(c); });
 }
 
 void TrampolineObstacle::Squash() {

@@ -30,10 +30,9 @@ class TrampolineObstacle : public engine::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  protected:
-  // Subscribes to `collider` (guarded by this controller's life).
+  // Listens to `collider` for this controller's life.
   void Listen(ObstacleCollisionCollider* collider);
   virtual void OnPlayerContact(const engine::Collision& collision) = 0;
   void Squash();
@@ -43,8 +42,7 @@ class TrampolineObstacle : public engine::Component {
   glm::vec3 _defaultScale{1};
 
  private:
-  engine::Handle<ObstacleCollisionCollider> _listened;
-  engine::SubscriptionId _subscription = 0;
+  engine::ScopedSubscription _contact;
 };
 
 class CactusController : public TrampolineObstacle {

@@ -26,29 +26,26 @@ engine::Transform* MillController::GetNotForbiddenPosition() const {
 }
 
 void MillController::Awake() {
-  Subscribe();
+  Arm();
 }
 
-void MillController::Subscribe() {
+void MillController::Arm() {
   SetPartsTrigger(false);
-  Unsubscribe();  // one subscription per part, however often the mill arms
+  Disarm();  // one subscription per part, however often the mill arms
   for (const auto& part : cartColliders) {
     auto* p = part.Get();
     if (!p) continue;
     // The catch holds the horse to the sail it touched.
     const engine::Handle<engine::Rigidbody> sail(p->GetComponent<engine::Rigidbody>());
-    const auto id = p->TouchPlayerEvent.Subscribe(*this, [this, sail](const engine::Collision& c) {
+    _touches.emplace_back(p->TouchPlayerEvent, *this, [this, sail](const engine::Collision& c) {
       if (auto* body = sail.Get()) OnTouchPlayer(*body, c);
     });
-    _touchSubs.emplace_back(p, id);
   }
   _armed = true;
 }
 
-void MillController::Unsubscribe() {
-  for (auto& [part, id] : _touchSubs)
-    if (auto* p = part.Get()) p->TouchPlayerEvent.Unsubscribe(id);
-  _touchSubs.clear();
+void MillController::Disarm() {
+  _touches.clear();
   _armed = false;
 }
 
@@ -64,14 +61,14 @@ void MillController::OnTouchPlayer(engine::Rigidbody& part, const engine::Collis
   StuckableRef piece = StuckableRef::Of(collision.collider->gameObject());
   if (!piece) return;
   // Disarm first: whatever the catch sets off, no second contact is taken.
-  Unsubscribe();
+  Disarm();
   _stuckObject = piece;
   _isStuck = true;
   const engine::Handle<engine::Rigidbody> body(&part);
   piece.stuckable->PositionStickTo(body.Get());
   if (!IsAlive()) return;
   if (IStuckable* held = _stuckObject.Get())
-    _unStuckSub = held->UnStuckEvent.Subscribe(*this, [this] { OnUnStuck(); });
+    _unStuck = engine::ScopedSubscription(held->UnStuckEvent, *this, [this] { OnUnStuck(); });
   else
     return Release();  // the piece went in its own catch
   SoundManager::Instance().PlayOneShot(stuckSound);
@@ -84,8 +81,7 @@ void MillController::OnUnStuck() {
 }
 
 void MillController::Release() {
-  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
-  _unStuckSub = 0;
+  _unStuck.Reset();
   _stuckObject.Reset();
   _isStuck = false;
   if (auto* v = vibrationController.Get()) v->StopVibration();
@@ -101,13 +97,7 @@ void MillController::Update() {
   }
   if (_timerSec <= 0) return;
   _timerSec -= engine().time().deltaTime();
-  if (_timerSec <= 0) Subscribe();
-}
-
-void MillController::OnDestroy() {
-  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
-  _stuckObject.Reset();
-  Unsubscribe();
+  if (_timerSec <= 0) Arm();
 }
 
 }  // namespace Obstacles

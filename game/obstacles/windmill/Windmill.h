@@ -53,23 +53,21 @@ class MillController : public engine::Component, public IForbiddenPosition {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  void Subscribe();  // arm
-  void Unsubscribe();
+  void Arm();
+  void Disarm();
   void OnTouchPlayer(engine::Rigidbody& part, const engine::Collision& collision);
   void OnUnStuck();
   void Release();
   void SetPartsTrigger(bool trigger);
 
   StuckableRef _stuckObject;
-  engine::SubscriptionId _unStuckSub = 0;
+  engine::ScopedSubscription _unStuck;  // the held piece's release
   bool _isStuck = false;
   bool _armed = false;
   float _timerSec = 0;
-  std::vector<std::pair<engine::Handle<ObstacleCollisionCollider>, engine::SubscriptionId>>
-      _touchSubs;
+  std::vector<engine::ScopedSubscription> _touches;  // one a sail while armed
 };
 
 }  // namespace Obstacles
