@@ -134,6 +134,14 @@ class ScopedSubscription {
       : id_(event.Subscribe(std::move(fn))),
         state_(event.WeakState()),
         unsubscribe_(&Event<Args...>::UnsubscribeFrom) {}
+  // Guarded as well: never called once `owner` is destroyed, though the subscription itself
+  // ends only with this value (a component's members outlive its destruction until the frame
+  // frees its memory).
+  template <class... Args>
+  ScopedSubscription(Event<Args...>& event, const Object& owner, typename Event<Args...>::Fn fn)
+      : id_(event.Subscribe(owner, std::move(fn))),
+        state_(event.WeakState()),
+        unsubscribe_(&Event<Args...>::UnsubscribeFrom) {}
   ScopedSubscription(ScopedSubscription&& o) noexcept { *this = std::move(o); }
   ScopedSubscription& operator=(ScopedSubscription&& o) noexcept {
     if (this != &o) {
@@ -146,6 +154,8 @@ class ScopedSubscription {
     return *this;
   }
   ~ScopedSubscription() { Reset(); }
+  // Holds a subscription to an event that still exists.
+  bool IsActive() const { return unsubscribe_ != nullptr && !state_.expired(); }
   void Reset() {
     if (unsubscribe_) unsubscribe_(state_, id_);
     unsubscribe_ = nullptr;

@@ -22,25 +22,15 @@ void HorsePlayerControlCollider::Awake() {
     HorseBodyCollider* sensor = handle.Get();
     if (!sensor) return;
     auto& event = top ? TouchTopEvent : TouchBotEvent;
-    Subscription s{handle, 0, 0};
-    s.ground = sensor->TouchGroundEvent.Subscribe(
-        *this, [&event](engine::Transform&) { event.Raise(ColliderType::Ground); });
-    s.obstacle = sensor->TouchObstacleEvent.Subscribe(
-        *this, [&event](engine::Transform&) { event.Raise(ColliderType::Obstacle); });
-    _subscriptions.push_back(s);
+    _sensorTouches.emplace_back(sensor->TouchGroundEvent, *this, [&event](engine::Transform&) {
+      event.Raise(ColliderType::Ground);
+    });
+    _sensorTouches.emplace_back(sensor->TouchObstacleEvent, *this, [&event](engine::Transform&) {
+      event.Raise(ColliderType::Obstacle);
+    });
   };
   for (const auto& sensor : botColliders) subscribe(sensor, false);
   for (const auto& sensor : topColliders) subscribe(sensor, true);
-}
-
-void HorsePlayerControlCollider::OnDestroy() {
-  for (const auto& s : _subscriptions) {
-    if (auto* sensor = s.sensor.Get()) {
-      sensor->TouchGroundEvent.Unsubscribe(s.ground);
-      sensor->TouchObstacleEvent.Unsubscribe(s.obstacle);
-    }
-  }
-  _subscriptions.clear();
 }
 
 void HorsePlayerControlCollider::ForceTouchObstacle() {

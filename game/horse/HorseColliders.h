@@ -41,14 +41,9 @@ class HorsePlayerControlCollider : public engine::Component {
   void ForceTouchObstacle();
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  struct Subscription {
-    engine::Handle<HorseBodyCollider> sensor;
-    engine::SubscriptionId ground = 0, obstacle = 0;
-  };
-  std::vector<Subscription> _subscriptions;
+  std::vector<engine::ScopedSubscription> _sensorTouches;
 };
 
 }  // namespace Horse

@@ -40,13 +40,13 @@ void HorseStuckablePart::PositionStickTo(engine::Rigidbody* stickTo) {
   joint.SetEnablePreprocessing(false);
   _stuckObjectJoint = &joint;
   _caught = true;
-  SubscribeTap();
+  ListenToTap();
 }
 
 void HorseStuckablePart::DisableStuck() {
   UnStuckEvent.Raise();
   DropJoint();
-  UnsubscribeTap();
+  _tap.Reset();
 }
 
 void HorseStuckablePart::OnJumpInput() {
@@ -60,18 +60,11 @@ void HorseStuckablePart::DropJoint() {
   _caught = false;
 }
 
-void HorseStuckablePart::SubscribeTap() {
-  if (_tapSubscription != 0 && _tapSource) return;
+void HorseStuckablePart::ListenToTap() {
+  if (_tap.IsActive()) return;  // caught again: still one tap handler
   auto* move = _horseMoveController.Get();
   if (!move) return;
-  _tapSource = move;
-  _tapSubscription = move->JumpInputPressed.Subscribe(*this, [this] { OnJumpInput(); });
-}
-
-void HorseStuckablePart::UnsubscribeTap() {
-  if (auto* source = _tapSource.Get()) source->JumpInputPressed.Unsubscribe(_tapSubscription);
-  _tapSource.Reset();
-  _tapSubscription = 0;
+  _tap = engine::ScopedSubscription(move->JumpInputPressed, *this, [this] { OnJumpInput(); });
 }
 
 void HorseStuckablePart::OnDestroy() {
@@ -79,7 +72,6 @@ void HorseStuckablePart::OnDestroy() {
   if (_caught) UnStuckEvent.Raise();
   _caught = false;
   _stuckObjectJoint.Reset();
-  UnsubscribeTap();
 }
 
 }  // namespace Horse

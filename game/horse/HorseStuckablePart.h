@@ -36,15 +36,13 @@ class HorseStuckablePart : public engine::Component, public Obstacles::IStuckabl
 
  private:
   void OnJumpInput();
-  void SubscribeTap();
-  void UnsubscribeTap();
+  void ListenToTap();
   void DropJoint();
 
   engine::Handle<HorseMoveController> _horseMoveController;
   engine::Handle<engine::GameObject> _stuckObject;
   engine::Handle<engine::FixedJoint> _stuckObjectJoint;
-  engine::Handle<HorseMoveController> _tapSource;  // whose JumpInputPressed we listen to
-  engine::SubscriptionId _tapSubscription = 0;
+  engine::ScopedSubscription _tap;  // the move controller's JumpInputPressed, while caught
   bool _caught = false;
 };
 

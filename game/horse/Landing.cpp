@@ -28,18 +28,8 @@ void HorseLandingColliders::Awake() {
     if (!sensor) continue;
     auto* event = events[i];
     auto relay = [event](engine::Transform& t) { event->Raise(t); };
-    _subscriptions[i] = {sensors[i], sensor->TouchGroundEvent.Subscribe(*this, relay),
-                         sensor->TouchObstacleEvent.Subscribe(*this, relay)};
-  }
-}
-
-void HorseLandingColliders::OnDestroy() {
-  for (auto& s : _subscriptions) {
-    if (auto* sensor = s.sensor.Get()) {
-      sensor->TouchGroundEvent.Unsubscribe(s.ground);
-      sensor->TouchObstacleEvent.Unsubscribe(s.obstacle);
-    }
-    s = {};
+    _sensorTouches.emplace_back(sensor->TouchGroundEvent, *this, relay);
+    _sensorTouches.emplace_back(sensor->TouchObstacleEvent, *this, relay);
   }
 }
 
@@ -77,50 +67,26 @@ void LandingNotificationController::Notify(LandingType type, const glm::vec3& no
 // --- LandingController ---
 
 void LandingController::Bind(HorseLandingColliders* horseLandingColliders,
-                             engine::Event<>* jumpEvent, const engine::Object* jumpEventOwner,
-                             engine::Transform* horseModelBodyCenter) {
-  UnbindHorse();
-  UnbindJump();
-  _horseLandingColliders = horseLandingColliders;
+                             engine::Event<>* jumpEvent, engine::Transform* horseModelBodyCenter) {
+  // The previous horse and player control are no longer listened to.
+  _touchBot.Reset();
+  _touchHead.Reset();
+  _touchAss.Reset();
+  _jump.Reset();
   _currentBodyCenterPosition = horseModelBodyCenter ? &horseModelBodyCenter->gameObject() : nullptr;
   if (horseLandingColliders) {
-    _botId = horseLandingColliders->TouchBotEvent.Subscribe(
-        *this, [this](engine::Transform& t) { OnTouchBot(t); });
-    _headId = horseLandingColliders->TouchHeadEvent.Subscribe(
-        *this, [this](engine::Transform& t) { OnTouchHeadOrAss(t, LandingType::Head); });
-    _assId = horseLandingColliders->TouchAssEvent.Subscribe(
-        *this, [this](engine::Transform& t) { OnTouchHeadOrAss(t, LandingType::Ass); });
+    _touchBot = engine::ScopedSubscription(horseLandingColliders->TouchBotEvent, *this,
+                                           [this](engine::Transform& t) { OnTouchBot(t); });
+    _touchHead = engine::ScopedSubscription(
+        horseLandingColliders->TouchHeadEvent, *this,
+        [this](engine::Transform& t) { OnTouchHeadOrAss(t, LandingType::Head); });
+    _touchAss = engine::ScopedSubscription(
+        horseLandingColliders->TouchAssEvent, *this,
+        [this](engine::Transform& t) { OnTouchHeadOrAss(t, LandingType::Ass); });
   } else {
     engine::Log::Warning("[Landing] bound without landing colliders");
   }
-  if (jumpEvent) {
-    _jumpEvent = jumpEvent;
-    _jumpEventLife = jumpEventOwner ? jumpEventOwner->LifeToken() : std::weak_ptr<const void>();
-    _jumpId = jumpEvent->Subscribe(*this, [this] { OnJump(); });
-  }
-}
-
-void LandingController::UnbindHorse() {
-  if (auto* colliders = _horseLandingColliders.Get()) {
-    colliders->TouchBotEvent.Unsubscribe(_botId);
-    colliders->TouchHeadEvent.Unsubscribe(_headId);
-    colliders->TouchAssEvent.Unsubscribe(_assId);
-  }
-  _horseLandingColliders.Reset();
-  _botId = _headId = _assId = 0;
-}
-
-void LandingController::UnbindJump() {
-  // The event lives in its owner: only touch it while the owner is alive.
-  if (_jumpEvent && !_jumpEventLife.expired()) _jumpEvent->Unsubscribe(_jumpId);
-  _jumpEvent = nullptr;
-  _jumpEventLife.reset();
-  _jumpId = 0;
-}
-
-void LandingController::OnDestroy() {
-  UnbindHorse();
-  UnbindJump();
+  if (jumpEvent) _jump = engine::ScopedSubscription(*jumpEvent, *this, [this] { OnJump(); });
 }
 
 bool LandingController::IsNotifyReady() const {

@@ -2,8 +2,9 @@
 // Landing grades: after a player jump high enough, the first touch of the hooves, the head or
 // the backside is graded, shown as a floating label and counted for the daily quests.
 #include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -38,14 +39,9 @@ class HorseLandingColliders : public engine::Component {
   engine::Event<engine::Transform&> TouchAssEvent;
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  struct Subscription {
-    engine::Handle<HorseBodyCollider> sensor;
-    engine::SubscriptionId ground = 0, obstacle = 0;
-  };
-  Subscription _subscriptions[3];
+  std::vector<engine::ScopedSubscription> _sensorTouches;
 };
 
 // A floating label with a "Start" animation that shows and hides it.
@@ -80,11 +76,11 @@ class LandingController : public engine::Component {
   void Init(HorseLandingColliders* horseLandingColliders, PlayerControl* mainGamePlayerControl,
             engine::Transform* horseModelBodyCenter) {
     Bind(horseLandingColliders, mainGamePlayerControl ? &mainGamePlayerControl->JumpEvent : nullptr,
-         mainGamePlayerControl, horseModelBodyCenter);
+         horseModelBodyCenter);
   }
-  // The same with the jump event given directly; `jumpEventOwner` guards the subscription.
+  // The same with the jump event given directly.
   void Bind(HorseLandingColliders* horseLandingColliders, engine::Event<>* jumpEvent,
-            const engine::Object* jumpEventOwner, engine::Transform* horseModelBodyCenter);
+            engine::Transform* horseModelBodyCenter);
 
   bool IsNotifyReady() const;
   bool isJumped() const { return _isJumped; }
@@ -93,20 +89,15 @@ class LandingController : public engine::Component {
   const glm::vec3& startJumpPosition() const { return _startJumpPosition; }
 
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnJump();
   void OnTouchBot(engine::Transform& sensor);
   void OnTouchHeadOrAss(engine::Transform& sensor, LandingType type);
-  void UnbindHorse();
-  void UnbindJump();
 
-  engine::Handle<HorseLandingColliders> _horseLandingColliders;
-  engine::Event<>* _jumpEvent = nullptr;
-  std::weak_ptr<const void> _jumpEventLife;                       // the jump event's owner
   engine::Handle<engine::GameObject> _currentBodyCenterPosition;  // body centre's object
-  engine::SubscriptionId _botId = 0, _headId = 0, _assId = 0, _jumpId = 0;
+  // Each safe to end after its event's owner has gone.
+  engine::ScopedSubscription _touchBot, _touchHead, _touchAss, _jump;
 
   glm::vec3 _startJumpPosition{0};
   float _cooldownTime = 0;

@@ -63,11 +63,11 @@ engine::Routine ObstacleVibrationController::VibrationRoutine() {
 void PlayerCollisionSound::Awake() {
   // Both reporters lead to the same reaction; guarded, so a dead sound is never called.
   if (auto* c = obstacleCollisionCollider.Get())
-    _collisionSub =
-        c->TouchPlayerEvent.Subscribe(*this, [this](const engine::Collision&) { OnPlayerTouch(); });
+    _collisionTouch = engine::ScopedSubscription(
+        c->TouchPlayerEvent, *this, [this](const engine::Collision&) { OnPlayerTouch(); });
   if (auto* t = obstacleTriggerCollider.Get())
-    _triggerSub =
-        t->TouchPlayerEvent.Subscribe(*this, [this](engine::Collider&) { OnPlayerTouch(); });
+    _triggerTouch = engine::ScopedSubscription(t->TouchPlayerEvent, *this,
+                                               [this](engine::Collider&) { OnPlayerTouch(); });
 }
 
 void PlayerCollisionSound::OnEnable() {
@@ -89,18 +89,9 @@ void PlayerCollisionSound::OnPlayerTouch() {
   _countdownTimer = countdownSec;
 }
 
-void PlayerCollisionSound::Unsubscribe() {
-  if (auto* c = obstacleCollisionCollider.Get()) c->TouchPlayerEvent.Unsubscribe(_collisionSub);
-  if (auto* t = obstacleTriggerCollider.Get()) t->TouchPlayerEvent.Unsubscribe(_triggerSub);
-  _collisionSub = _triggerSub = 0;
-}
-
-// Disabled for good: it does not subscribe again when enabled.
 void PlayerCollisionSound::OnDisable() {
-  Unsubscribe();
-}
-void PlayerCollisionSound::OnDestroy() {
-  Unsubscribe();
+  _collisionTouch.Reset();
+  _triggerTouch.Reset();
 }
 
 // --- ParticleTrigger ---

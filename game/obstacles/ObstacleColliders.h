@@ -23,7 +23,8 @@ inline constexpr const char* kPlayerTag = "Player";
 inline constexpr const char* kObstacleTag = "Obstacle";
 inline constexpr const char* kGroundTag = "Ground";
 
-// On an obstacle's solid collider: reports the horse touching it.
+// On an obstacle's solid collider (or its body): reports the horse touching it. Every family's
+// solid parts use it; a listener that needs the touched part captures it when it subscribes.
 class ObstacleCollisionCollider : public engine::Component {
  public:
   engine::Event<const engine::Collision&> TouchPlayerEvent;
@@ -76,17 +77,16 @@ class PlayerCollisionSound : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  // Disabled for good: it does not listen again when enabled.
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void OnPlayerTouch();
-  void Unsubscribe();
 
   float _countdownTimer = 0;
   std::int32_t _remainPlayCounter = 0;
   bool _counterSet = false;
-  engine::SubscriptionId _collisionSub = 0, _triggerSub = 0;
+  engine::ScopedSubscription _collisionTouch, _triggerTouch;
 };
 
 // On a trigger volume: a particle burst when the horse or an obstacle enters; for the horse

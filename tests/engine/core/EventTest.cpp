@@ -92,8 +92,34 @@ TEST(EventTest, ScopedSubscriptionUnsubscribesAndSurvivesTheEvent) {
   EXPECT_EQ(calls, 1);
   engine::ScopedSubscription outlives(*e, [&] { ++calls; });
   e.reset();  // the event goes first; the subscription's end must not touch it
+  EXPECT_FALSE(outlives.IsActive());
   outlives.Reset();
-  SUCCEED();
+}
+
+TEST(EventTest, GuardedScopedSubscriptionIsSkippedOnceItsOwnerIsDestroyedAndEndsWithItsValue) {
+  testing_support::TestEngine te;
+  Event<> e;
+  int calls = 0;
+  auto& obj = te->CreateObject("listener");
+  auto sub = std::make_unique<engine::ScopedSubscription>(e, obj, [&] { ++calls; });
+  EXPECT_TRUE(sub->IsActive());
+  e.Raise();
+  te->DestroyImmediate(&obj);
+  EXPECT_EQ(e.SubscriberCount(), 1u) << "held by the value until it ends";
+  EXPECT_FALSE(e.HasSubscribers()) << "but the guard already skips it";
+  sub.reset();
+  EXPECT_EQ(e.SubscriberCount(), 0u);
+  e.Raise();
+  EXPECT_EQ(calls, 1);
+  // Moved or reset, it holds nothing.
+  engine::ScopedSubscription a(e, [&] { ++calls; });
+  engine::ScopedSubscription b = std::move(a);
+  EXPECT_FALSE(a.IsActive());
+  EXPECT_TRUE(b.IsActive());
+  b.Reset();
+  EXPECT_FALSE(b.IsActive());
+  e.Raise();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "game/core/DataSystem/DataManager.h"
 #include "game/horse/HorseModel.h"
-#include "game/obstacles/Carts.h"
-#include "game/obstacles/Windmill.h"
+#include "game/obstacles/carts/Carts.h"
+#include "game/obstacles/windmill/Windmill.h"
 #include "tests/game/maingame/LevelFixture.h"
 
 namespace {

@@ -5,14 +5,15 @@
 #include "engine/tween/Tween.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
-#include "game/obstacles/Spikes.h"
+#include "game/obstacles/ObstacleColliders.h"
+#include "game/obstacles/spikes/Spikes.h"
 #include "tests/game/obstacles/ObstacleFixture.h"
 
 using namespace obstacle_test;
 using Managers::DailyQuestSystem::QuestType;
 using Obstacles::CactusController;
 using Obstacles::FarmSpikeController;
-using Obstacles::SpikeCollisionCollider;
+using Obstacles::ObstacleCollisionCollider;
 
 namespace {
 
@@ -103,12 +104,12 @@ TEST(Cactus, ARealHorseKeepsTheSpinesAndTheBounceIsNoPlayerJump) {
 struct Direct {
   ObstacleWorld w;
   engine::GameObject& obstacle;
-  SpikeCollisionCollider* collider;
+  ObstacleCollisionCollider* collider;
   Obstacles::TrampolineObstacle* controller;
   explicit Direct(const char* name, const char* templ)
       : w(name),
         obstacle(w.Place(templ)),
-        collider(obstacle.GetComponent<SpikeCollisionCollider>()),
+        collider(obstacle.GetComponent<ObstacleCollisionCollider>()),
         controller(obstacle.GetComponent<Obstacles::TrampolineObstacle>()) {}
   void Hit(engine::GameObject& piece) { collider->TouchPlayerEvent.Raise(Touch(piece)); }
 };

@@ -1,4 +1,4 @@
-#include "game/obstacles/Windmill.h"
+#include "game/obstacles/windmill/Windmill.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,47 +10,12 @@
 
 namespace Obstacles {
 
-// --- MillCollisionCollider ---
-
-void MillCollisionCollider::OnEnable() {
-  if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
-}
-
-engine::Collider* MillCollisionCollider::collider() {
-  if (!_collider) _collider = GetComponent<engine::Collider>();
-  return _collider.Get();
-}
-
-void MillCollisionCollider::SetIsTrigger(bool arg) {
-  if (auto* c = collider()) c->SetIsTrigger(arg);
-}
-
-void MillCollisionCollider::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.collider || !collision.collider->gameObject().CompareTag(kPlayerTag)) return;
-  if (auto* body = _rigidbody.Get()) TouchPlayerEvent.Raise(*body, collision);
-}
-
 // --- MillRotor ---
 
 void MillRotor::FixedUpdate() {
   const float step = degreesPerSecond * engine().time().fixedDeltaTime();
   const glm::quat turn = glm::angleAxis(glm::radians(step), glm::normalize(axis));
   transform().SetLocalRotation(transform().localRotation() * turn);
-}
-
-// --- StuckableRef ---
-
-StuckableRef StuckableRef::Of(engine::GameObject& piece) {
-  StuckableRef ref;
-  for (const auto& c : piece.components()) {
-    if (!c->IsAlive()) continue;
-    if (auto* s = dynamic_cast<IStuckable*>(c.get())) {
-      ref.owner = c.get();
-      ref.stuckable = s;
-      break;
-    }
-  }
-  return ref;
 }
 
 // --- MillController ---
@@ -61,33 +26,33 @@ engine::Transform* MillController::GetNotForbiddenPosition() const {
 }
 
 void MillController::Awake() {
-  Subscribe();
+  Arm();
 }
 
-void MillController::Subscribe() {
+void MillController::Arm() {
   SetPartsTrigger(false);
-  Unsubscribe();  // one subscription per part, however often the mill arms
+  Disarm();  // one subscription per part, however often the mill arms
   for (const auto& part : cartColliders) {
     auto* p = part.Get();
     if (!p) continue;
-    const auto id = p->TouchPlayerEvent.Subscribe(
-        *this,
-        [this](engine::Rigidbody& body, const engine::Collision& c) { OnTouchPlayer(body, c); });
-    _touchSubs.emplace_back(p, id);
+    // The catch holds the horse to the sail it touched.
+    const engine::Handle<engine::Rigidbody> sail(p->GetComponent<engine::Rigidbody>());
+    _touches.emplace_back(p->TouchPlayerEvent, *this, [this, sail](const engine::Collision& c) {
+      if (auto* body = sail.Get()) OnTouchPlayer(*body, c);
+    });
   }
   _armed = true;
 }
 
-void MillController::Unsubscribe() {
-  for (auto& [part, id] : _touchSubs)
-    if (auto* p = part.Get()) p->TouchPlayerEvent.Unsubscribe(id);
-  _touchSubs.clear();
+void MillController::Disarm() {
+  _touches.clear();
   _armed = false;
 }
 
 void MillController::SetPartsTrigger(bool trigger) {
   for (const auto& part : cartColliders)
-    if (auto* p = part.Get()) p->SetIsTrigger(trigger);
+    if (auto* p = part.Get())
+      if (auto* collider = p->GetComponent<engine::Collider>()) collider->SetIsTrigger(trigger);
 }
 
 void MillController::OnTouchPlayer(engine::Rigidbody& part, const engine::Collision& collision) {
@@ -96,14 +61,14 @@ void MillController::OnTouchPlayer(engine::Rigidbody& part, const engine::Collis
   StuckableRef piece = StuckableRef::Of(collision.collider->gameObject());
   if (!piece) return;
   // Disarm first: whatever the catch sets off, no second contact is taken.
-  Unsubscribe();
+  Disarm();
   _stuckObject = piece;
   _isStuck = true;
   const engine::Handle<engine::Rigidbody> body(&part);
   piece.stuckable->PositionStickTo(body.Get());
   if (!IsAlive()) return;
   if (IStuckable* held = _stuckObject.Get())
-    _unStuckSub = held->UnStuckEvent.Subscribe(*this, [this] { OnUnStuck(); });
+    _unStuck = engine::ScopedSubscription(held->UnStuckEvent, *this, [this] { OnUnStuck(); });
   else
     return Release();  // the piece went in its own catch
   SoundManager::Instance().PlayOneShot(stuckSound);
@@ -116,8 +81,7 @@ void MillController::OnUnStuck() {
 }
 
 void MillController::Release() {
-  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
-  _unStuckSub = 0;
+  _unStuck.Reset();
   _stuckObject.Reset();
   _isStuck = false;
   if (auto* v = vibrationController.Get()) v->StopVibration();
@@ -133,13 +97,7 @@ void MillController::Update() {
   }
   if (_timerSec <= 0) return;
   _timerSec -= engine().time().deltaTime();
-  if (_timerSec <= 0) Subscribe();
-}
-
-void MillController::OnDestroy() {
-  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
-  _stuckObject.Reset();
-  Unsubscribe();
+  if (_timerSec <= 0) Arm();
 }
 
 }  // namespace Obstacles

@@ -1,5 +1,5 @@
 // The windmill: a real catch on a turning sail, the release by a tap with no jumps left, the
-// passable phase, the re-arm, a horse destroyed while held, and the safe spawn spots.
+// passable phase, the re-arm, and a horse or a mill destroyed while held.
 #include <gtest/gtest.h>
 
 #include "engine/physics/Joint.h"
@@ -7,13 +7,11 @@
 #include "game/horse/HorseStuckablePart.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
-#include "game/maingame/MainGameWorldController.h"
-#include "game/obstacles/Carts.h"
-#include "game/obstacles/Windmill.h"
+#include "game/obstacles/ObstacleColliders.h"
+#include "game/obstacles/windmill/Windmill.h"
 #include "tests/game/obstacles/ObstacleFixture.h"
 
 using namespace obstacle_test;
-using Obstacles::MillCollisionCollider;
 using Obstacles::MillController;
 
 namespace {
@@ -104,17 +102,18 @@ TEST(Windmill, TheFirstOfTwoContactsInOneStepCatchesAndAPieceThatCannotBeCaughtC
   auto* b = mill->cartColliders[1].Get();
   // Tagged "Player" but not catchable: ignored, the mill stays armed.
   Piece& plain = w.PieceAt({0, 20, 0});
-  a->TouchPlayerEvent.Raise(*a->rigidbody(), Touch(plain.gameObject()));
+  a->TouchPlayerEvent.Raise(Touch(plain.gameObject()));
   EXPECT_FALSE(mill->isStuck());
   EXPECT_TRUE(mill->isArmed());
   Horse::HorseModel& horse = w.RagdollHorse({0, 10, 0});
-  a->TouchPlayerEvent.Raise(*a->rigidbody(), Touch(*RigPiece(horse, "Head")));
-  b->TouchPlayerEvent.Raise(*b->rigidbody(), Touch(*RigPiece(horse, "Torso")));
+  a->TouchPlayerEvent.Raise(Touch(*RigPiece(horse, "Head")));
+  b->TouchPlayerEvent.Raise(Touch(*RigPiece(horse, "Torso")));
   EXPECT_TRUE(mill->isStuck());
   EXPECT_EQ(CaughtParts(horse), 1);
   auto* head = RigPiece(horse, "Head")->GetComponent<Horse::HorseStuckablePart>();
   EXPECT_TRUE(head->IsStuck());
-  EXPECT_EQ(head->stuckJoint()->connectedBody(), a->rigidbody());
+  EXPECT_EQ(head->stuckJoint()->connectedBody(), a->GetComponent<engine::Rigidbody>())
+      << "held by the sail it touched";
   EXPECT_EQ(w.OneShots(SoundType::MillScream), 1);
 }
 
@@ -126,7 +125,7 @@ TEST(Windmill, ACatchWhoseHorseGoesInTheCatchLeavesTheMillFreeAndArmingAgain) {
   auto* torso = RigPiece(horse, "Torso");
   auto* part = torso->GetComponent<Horse::HorseStuckablePart>();
   part->StuckEvent.Subscribe([&] { w.e().DestroyImmediate(&horse.gameObject()); });
-  EXPECT_NO_THROW(sail->TouchPlayerEvent.Raise(*sail->rigidbody(), Touch(*torso)));
+  EXPECT_NO_THROW(sail->TouchPlayerEvent.Raise(Touch(*torso)));
   w.Steps(1);
   EXPECT_FALSE(mill->isStuck());
   w.Seconds(2.1);
@@ -143,40 +142,11 @@ TEST(Windmill, AMillRemovedByItsOwnCatchLeavesAHorseThatATapStillFrees) {
   auto* torso = RigPiece(horse, "Torso");
   auto* part = torso->GetComponent<Horse::HorseStuckablePart>();
   part->StuckEvent.Subscribe([&] { w.e().DestroyImmediate(&root); });
-  EXPECT_NO_THROW(sail->TouchPlayerEvent.Raise(*sail->rigidbody(), Touch(*torso)));
+  EXPECT_NO_THROW(sail->TouchPlayerEvent.Raise(Touch(*torso)));
   EXPECT_NO_THROW(w.Seconds(0.5));
   horse.OnJumpInput();
   EXPECT_FALSE(part->IsStuck());
   EXPECT_NO_THROW(w.Seconds(0.5));
 }
-
-struct SpotCase {
-  const char* templ;
-  glm::vec3 inside;  // a point of the obstacle a respawn must not use
-};
-class SafeSpot : public ::testing::TestWithParam<SpotCase> {};
-
-TEST_P(SafeSpot, ASpawnPointInsideTheObstacleMovesToItsSafePosition) {
-  ObstacleWorld w("safe-spot");
-  auto& obstacle = w.Place(GetParam().templ, {0, 0, -20});
-  engine::Transform* spot = nullptr;
-  for (const auto& c : obstacle.components())
-    if (auto* f = dynamic_cast<Obstacles::IForbiddenPosition*>(c.get()))
-      spot = f->GetNotForbiddenPosition();
-  ASSERT_NE(spot, nullptr);
-  glm::vec3 permit;
-  using Game::MainGame::MainGameWorldController;
-  const glm::vec3 inside = GetParam().inside + glm::vec3(0, 0, -20);
-  ASSERT_TRUE(MainGameWorldController::TryGetNotForbiddenPosition(w.e(), inside, permit));
-  EXPECT_FLOAT_EQ(permit.x, spot->position().x);
-  EXPECT_FLOAT_EQ(permit.y, spot->position().y);
-  EXPECT_FLOAT_EQ(permit.z, spot->position().z);
-  EXPECT_FALSE(MainGameWorldController::TryGetNotForbiddenPosition(w.e(), {0, 0.6f, -35}, permit));
-}
-INSTANTIATE_TEST_SUITE_P(Obstacles, SafeSpot,
-                         ::testing::Values(SpotCase{"Windmill", {0.3f, 2.0f, 0.4f}},
-                                           SpotCase{"HorseCart", {0, 1.0f, 0}},
-                                           SpotCase{"HorseCart", {0, 0.7f, -2.3f}},
-                                           SpotCase{"Tractor", {0, 0.8f, 2.5f}}));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "game/obstacles/IForbiddenPosition.h"
 #include "game/obstacles/ObstacleContracts.h"
+#include "game/obstacles/StuckableRef.h"
 #include "game/sound/SoundType.h"
 
 namespace engine {
@@ -20,24 +21,8 @@ struct Collision;
 
 namespace Obstacles {
 
+class ObstacleCollisionCollider;
 class ObstacleVibrationController;
-
-// A catching part: its own kinematic body and collider.
-class MillCollisionCollider : public engine::Component {
- public:
-  engine::Event<engine::Rigidbody&, const engine::Collision&> TouchPlayerEvent;
-
-  void SetIsTrigger(bool arg);
-  engine::Rigidbody* rigidbody() const { return _rigidbody.Get(); }
-
-  void OnEnable() override;
-  void OnCollisionEnter(const engine::Collision& collision) override;
-
- private:
-  engine::Collider* collider();
-  engine::Handle<engine::Rigidbody> _rigidbody;
-  engine::Handle<engine::Collider> _collider;
-};
 
 // Turns its object steadily about a local axis in the physics step; the kinematic sails under it
 // follow.
@@ -48,20 +33,11 @@ class MillRotor : public engine::Component {
   void FixedUpdate() override;
 };
 
-// A reference to a catchable horse piece that reads absent once the piece is gone.
-struct StuckableRef {
-  engine::Handle<engine::Component> owner;
-  IStuckable* stuckable = nullptr;
-  static StuckableRef Of(engine::GameObject& piece);
-  IStuckable* Get() const { return owner ? stuckable : nullptr; }
-  explicit operator bool() const { return Get() != nullptr; }
-  void Reset() { *this = StuckableRef(); }
-};
-
 class MillController : public engine::Component, public IForbiddenPosition {
  public:
   engine::Handle<ObstacleVibrationController> vibrationController;
-  std::vector<engine::Handle<MillCollisionCollider>> cartColliders;
+  // The sails: each its own kinematic body, collider and contact reporter.
+  std::vector<engine::Handle<ObstacleCollisionCollider>> cartColliders;
   float stuckResetTimeSec = 2;
   engine::Handle<engine::GameObject> permitPosition;
   SoundType stuckSound = SoundType::MillScream;
@@ -77,22 +53,21 @@ class MillController : public engine::Component, public IForbiddenPosition {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  void Subscribe();  // arm
-  void Unsubscribe();
+  void Arm();
+  void Disarm();
   void OnTouchPlayer(engine::Rigidbody& part, const engine::Collision& collision);
   void OnUnStuck();
   void Release();
   void SetPartsTrigger(bool trigger);
 
   StuckableRef _stuckObject;
-  engine::SubscriptionId _unStuckSub = 0;
+  engine::ScopedSubscription _unStuck;  // the held piece's release
   bool _isStuck = false;
   bool _armed = false;
   float _timerSec = 0;
-  std::vector<std::pair<engine::Handle<MillCollisionCollider>, engine::SubscriptionId>> _touchSubs;
+  std::vector<engine::ScopedSubscription> _touches;  // one a sail while armed
 };
 
 }  // namespace Obstacles

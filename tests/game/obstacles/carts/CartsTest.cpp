@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Joint.h"
 #include "game/horse/HorseStuckablePart.h"
-#include "game/obstacles/Carts.h"
 #include "game/obstacles/ObstacleColliders.h"
+#include "game/obstacles/carts/Carts.h"
 #include "tests/game/obstacles/ObstacleFixture.h"
 
 using namespace obstacle_test;

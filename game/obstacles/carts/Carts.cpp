@@ -1,4 +1,4 @@
-#include "game/obstacles/Carts.h"
+#include "game/obstacles/carts/Carts.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -35,48 +35,32 @@ void HorseCartAnimationController::StopAnimation() {
   if (auto* a = horse.Get()) a->SetEnabled(false);
 }
 
-// --- ForbiddenZone ---
-
-engine::Transform* ForbiddenZone::GetNotForbiddenPosition() const {
-  auto* forbidden = dynamic_cast<IForbiddenPosition*>(controller.Get());
-  return forbidden ? forbidden->GetNotForbiddenPosition() : nullptr;
-}
-
 // --- RideController ---
 
-void RideController::SubscribeCart() {
-  UnsubscribeCart();
-  if (auto* c = cartCollider.Get()) {
-    _subscribedCart = c;
-    _cartSub = c->TouchPlayerEvent.Subscribe(
-        *this, [this](const engine::Collision& col) { OnCartTouch(col); });
-  }
-}
-
-void RideController::UnsubscribeCart() {
-  if (auto* c = _subscribedCart.Get()) c->TouchPlayerEvent.Unsubscribe(_cartSub);
-  _subscribedCart.Reset();
-  _cartSub = 0;
+void RideController::ListenToCart() {
+  if (auto* c = cartCollider.Get())
+    _cartTouch = engine::ScopedSubscription(
+        c->TouchPlayerEvent, *this, [this](const engine::Collision& col) { OnCartTouch(col); });
 }
 
 bool RideController::Catch(const engine::Collision& collision, engine::Rigidbody* body) {
   if (!collision.collider || !collision.collider->IsAlive()) return false;
   StuckableRef piece = StuckableRef::Of(collision.collider->gameObject());
   if (!piece) return false;
-  UnsubscribeCart();  // the vehicle catches once
+  _cartTouch.Reset();  // the vehicle catches once
   _stuckObject = piece;
   piece.stuckable->PositionStickTo(body);
   if (!IsAlive()) return true;
   // A tap (or another obstacle) may free the piece before the ride ends: then the ride end has
   // nothing to let go.
   if (IStuckable* held = _stuckObject.Get())
-    _unStuckSub = held->UnStuckEvent.Subscribe(*this, [this] { ForgetStuckObject(); });
+    _unStuck =
+        engine::ScopedSubscription(held->UnStuckEvent, *this, [this] { ForgetStuckObject(); });
   return true;
 }
 
 void RideController::ForgetStuckObject() {
-  if (IStuckable* held = _stuckObject.Get()) held->UnStuckEvent.Unsubscribe(_unStuckSub);
-  _unStuckSub = 0;
+  _unStuck.Reset();
   _stuckObject.Reset();
 }
 
@@ -117,24 +101,10 @@ engine::Transform* HorseCartController::GetNotForbiddenPosition() const {
 }
 
 void HorseCartController::Awake() {
-  SubscribeCart();
-  if (auto* h = horseObstacleCollider.Get()) {
-    _subscribedHorse = h;
-    _horseSub =
-        h->TouchPlayerEvent.Subscribe(*this, [this](engine::Collider& c) { OnCartHorseTouch(c); });
-  }
-}
-
-void HorseCartController::UnsubscribeHorse() {
-  if (auto* h = _subscribedHorse.Get()) h->TouchPlayerEvent.Unsubscribe(_horseSub);
-  _subscribedHorse.Reset();
-  _horseSub = 0;
-}
-
-void HorseCartController::OnDestroy() {
-  UnsubscribeCart();
-  UnsubscribeHorse();
-  ForgetStuckObject();
+  ListenToCart();
+  if (auto* h = horseObstacleCollider.Get())
+    _cartHorseTouch = engine::ScopedSubscription(
+        h->TouchPlayerEvent, *this, [this](engine::Collider& c) { OnCartHorseTouch(c); });
 }
 
 void HorseCartController::OnCartTouch(const engine::Collision& collision) {
@@ -158,8 +128,8 @@ void HorseCartController::OnCartHorseTouch(engine::Collider&) {
   if (auto* anim = animationController.Get()) anim->StopAnimation();
   _movingTween.Kill();  // where it is, no completion
   _riding = false;
-  UnsubscribeCart();
-  UnsubscribeHorse();
+  _cartTouch.Reset();
+  _cartHorseTouch.Reset();
   if (auto* horse = cartHorseModel.Get()) horse->SetAnimationActive(false);
   SoundManager::Instance().PlayOneShot(SoundType::OtherHorse);
 }
@@ -172,12 +142,7 @@ engine::Transform* TractorCartController::GetNotForbiddenPosition() const {
 }
 
 void TractorCartController::Awake() {
-  SubscribeCart();
-}
-
-void TractorCartController::OnDestroy() {
-  UnsubscribeCart();
-  ForgetStuckObject();
+  ListenToCart();
 }
 
 void TractorCartController::OnCartTouch(const engine::Collision& collision) {

@@ -1,4 +1,4 @@
-#include "game/obstacles/Spikes.h"
+#include "game/obstacles/spikes/Spikes.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,11 +16,6 @@ namespace Obstacles {
 
 using Tallowmere::Managers::GameSettingsSystem::VibrationManager;
 
-void SpikeCollisionCollider::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.collider || !collision.collider->gameObject().CompareTag(kPlayerTag)) return;
-  TouchPlayerEvent.Raise(collision);
-}
-
 // --- TrampolineObstacle ---
 
 void TrampolineObstacle::Awake() {
@@ -36,16 +31,10 @@ engine::Transform& TrampolineObstacle::SquashTransform() const {
   return target ? target->transform() : transform();
 }
 
-void TrampolineObstacle::Listen(SpikeCollisionCollider* collider) {
+void TrampolineObstacle::Listen(ObstacleCollisionCollider* collider) {
   if (!collider) return;
-  _listened = collider;
-  _subscription = collider->TouchPlayerEvent.Subscribe(
-      *this, [this](const engine::Collision& c) { OnPlayerContact(c); });
-}
-
-void TrampolineObstacle::OnDestroy() {
-  if (auto* c = _listened.Get()) c->TouchPlayerEvent.Unsubscribe(_subscription);
-  _listened.Reset();
+  _contact = engine::ScopedSubscription(collider->TouchPlayerEvent, *this,
+                                        [this](const engine::Collision& c) { OnPlayerContact(c); });
 }
 
 void TrampolineObstacle::Squash() {

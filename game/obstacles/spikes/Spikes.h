@@ -15,11 +15,7 @@ class Transform;
 
 namespace Obstacles {
 
-class SpikeCollisionCollider : public engine::Component {
- public:
-  engine::Event<const engine::Collision&> TouchPlayerEvent;
-  void OnCollisionEnter(const engine::Collision& collision) override;
-};
+class ObstacleCollisionCollider;
 
 // What the two controllers share: the rest timer and the squash.
 class TrampolineObstacle : public engine::Component {
@@ -34,11 +30,10 @@ class TrampolineObstacle : public engine::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  protected:
-  // Subscribes to `collider` (guarded by this controller's life).
-  void Listen(SpikeCollisionCollider* collider);
+  // Listens to `collider` for this controller's life.
+  void Listen(ObstacleCollisionCollider* collider);
   virtual void OnPlayerContact(const engine::Collision& collision) = 0;
   void Squash();
   engine::Transform& SquashTransform() const;
@@ -47,13 +42,12 @@ class TrampolineObstacle : public engine::Component {
   glm::vec3 _defaultScale{1};
 
  private:
-  engine::Handle<SpikeCollisionCollider> _listened;
-  engine::SubscriptionId _subscription = 0;
+  engine::ScopedSubscription _contact;
 };
 
 class CactusController : public TrampolineObstacle {
  public:
-  engine::Handle<SpikeCollisionCollider> cactusCollider;
+  engine::Handle<ObstacleCollisionCollider> cactusCollider;
   void Awake() override;
 
  protected:
@@ -62,7 +56,7 @@ class CactusController : public TrampolineObstacle {
 
 class FarmSpikeController : public TrampolineObstacle {
  public:
-  engine::Handle<SpikeCollisionCollider> spikeCollider;
+  engine::Handle<ObstacleCollisionCollider> spikeCollider;
   void Awake() override;
 
  protected:

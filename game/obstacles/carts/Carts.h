@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/obstacles/IForbiddenPosition.h"
-#include "game/obstacles/Windmill.h"
+#include "game/obstacles/StuckableRef.h"
 #include "game/sound/SoundType.h"
 
 namespace engine {
@@ -42,14 +42,6 @@ class HorseCartAnimationController : public engine::Component {
   void StopAnimation();
 };
 
-// Where a moving vehicle names its safe spawn spot: on the vehicle's forbidden zone, forwarding
-// to the vehicle's controller (the zone travels, the controller stays).
-class ForbiddenZone : public engine::Component, public IForbiddenPosition {
- public:
-  engine::Handle<engine::Component> controller;  // an IForbiddenPosition
-  engine::Transform* GetNotForbiddenPosition() const override;
-};
-
 // The catch and the ride both vehicles share.
 class RideController : public engine::Component {
  public:
@@ -64,8 +56,7 @@ class RideController : public engine::Component {
   IStuckable* stuckObject() const { return _stuckObject.Get(); }
 
  protected:
-  void SubscribeCart();
-  void UnsubscribeCart();
+  void ListenToCart();
   // Catches the touching piece on `body`; false when the piece cannot be caught.
   bool Catch(const engine::Collision& collision, engine::Rigidbody* body);
   void StartRide(SoundType sound);
@@ -77,13 +68,10 @@ class RideController : public engine::Component {
 
   engine::Tween _movingTween;
   StuckableRef _stuckObject;
-  engine::SubscriptionId _unStuckSub = 0;
+  engine::ScopedSubscription _unStuck;  // the held piece's release
+  engine::ScopedSubscription _cartTouch;
   bool _riding = false;
   bool _rideEnded = false;
-
- private:
-  engine::Handle<ObstacleCollisionCollider> _subscribedCart;
-  engine::SubscriptionId _cartSub = 0;
 };
 
 class HorseCartController : public RideController, public IForbiddenPosition {
@@ -98,7 +86,6 @@ class HorseCartController : public RideController, public IForbiddenPosition {
   bool isDead() const { return _dead; }
 
   void Awake() override;
-  void OnDestroy() override;
 
  protected:
   void OnCartTouch(const engine::Collision& collision) override;
@@ -107,10 +94,8 @@ class HorseCartController : public RideController, public IForbiddenPosition {
  private:
   void OnStop();
   void OnCartHorseTouch(engine::Collider& other);
-  void UnsubscribeHorse();
 
-  engine::Handle<ObstacleTriggerCollider> _subscribedHorse;
-  engine::SubscriptionId _horseSub = 0;
+  engine::ScopedSubscription _cartHorseTouch;
   bool _dead = false;
 };
 
@@ -125,7 +110,6 @@ class TractorCartController : public RideController, public IForbiddenPosition {
   engine::Transform* GetNotForbiddenPosition() const override;
 
   void Awake() override;
-  void OnDestroy() override;
 
  protected:
   void OnCartTouch(const engine::Collision& collision) override;
