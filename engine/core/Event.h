@@ -66,10 +66,11 @@ class Event {
     }
   }
 
-  // Handlers that are subscribed and not removed.
+  // Handlers that would be called: subscribed, not removed, their owner (if any) alive.
   size_t SubscriberCount() const {
     size_t n = 0;
-    for (const auto& slot : state_->slots) n += slot.removedAt == 0 ? 1 : 0;
+    for (const auto& slot : state_->slots)
+      n += slot.removedAt == 0 && (!slot.guarded || !slot.guard.expired()) ? 1 : 0;
     return n;
   }
 

@@ -4,13 +4,10 @@
 
 namespace UI::Common {
 
+// Only its own listener goes with it: other listeners of the button are not this component's.
 void ButtonClickSound::Start() {
-  if (auto* b = _button.Get()) _listener = b->OnClick.Subscribe(*this, [this] { PlayAudio(); });
-}
-
-// Only its own listener goes: other listeners of the button are not this component's to drop.
-void ButtonClickSound::OnDestroy() {
-  if (auto* b = _button.Get()) b->OnClick.Unsubscribe(_listener);
+  if (auto* b = _button.Get())
+    _listener = engine::ScopedSubscription(b->OnClick, *this, [this] { PlayAudio(); });
 }
 
 void ButtonClickSound::PlayAudio() {
@@ -22,12 +19,8 @@ void ButtonClickSound::PlayAudio() {
 namespace UI::ShopWindow {
 
 void SetAsLastSiblingInHierarchy::Start() {
-  _button = GetComponent<engine::ui::Button>();
-  if (auto* b = _button.Get()) _listener = b->OnClick.Subscribe(*this, [this] { ButtonClick(); });
-}
-
-void SetAsLastSiblingInHierarchy::OnDestroy() {
-  if (auto* b = _button.Get()) b->OnClick.Unsubscribe(_listener);
+  if (auto* b = GetComponent<engine::ui::Button>())
+    _listener = engine::ScopedSubscription(b->OnClick, *this, [this] { ButtonClick(); });
 }
 
 void SetAsLastSiblingInHierarchy::ButtonClick() {

@@ -11,12 +11,11 @@ class ButtonClickSound : public engine::Component {
   SoundType soundType = SoundType::UI_Click;
   void Awake() override { _button = GetComponent<engine::ui::Button>(); }
   void Start() override;
-  void OnDestroy() override;
   void PlayAudio();
 
  private:
   engine::Handle<engine::ui::Button> _button;
-  engine::SubscriptionId _listener = 0;
+  engine::ScopedSubscription _listener;
 };
 
 }  // namespace UI::Common
@@ -28,12 +27,10 @@ class SetAsLastSiblingInHierarchy : public engine::Component {
  public:
   engine::Handle<engine::GameObject> item;
   void Start() override;
-  void OnDestroy() override;
   void ButtonClick();
 
  private:
-  engine::Handle<engine::ui::Button> _button;
-  engine::SubscriptionId _listener = 0;
+  engine::ScopedSubscription _listener;
 };
 
 }  // namespace UI::ShopWindow

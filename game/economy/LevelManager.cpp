@@ -5,15 +5,8 @@
 namespace Managers::LevelsSystem {
 
 void LevelManager::Start() {
-  _victorySubscription =
-      EventsContainer::Instance().GameVictoryEvent.Subscribe(*this, [this] { OnLevelVictory(); });
-}
-
-void LevelManager::OnDestroy() {
-  // The hub may already be gone at shutdown; its guard drops the handler then anyway.
-  if (_victorySubscription != 0 && EventsContainer::IsAwake())
-    EventsContainer::Instance().GameVictoryEvent.Unsubscribe(_victorySubscription);
-  _victorySubscription = 0;
+  _victorySubscription = engine::ScopedSubscription(EventsContainer::Instance().GameVictoryEvent,
+                                                    *this, [this] { OnLevelVictory(); });
 }
 
 void LevelManager::AddLevel() {

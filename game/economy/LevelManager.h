@@ -17,7 +17,6 @@ class LevelManager : public Tallowmere::SaveServices::StateManager<LevelManagerS
 
   void CreateNewState() override { State = LevelManagerState{}; }
   void Start() override;
-  void OnDestroy() override;
   // One level on, saved; victories call it, and so does skipping a level that cannot be built.
   void AddLevel();
 
@@ -26,7 +25,7 @@ class LevelManager : public Tallowmere::SaveServices::StateManager<LevelManagerS
   // Takes the number shown to the player. Nothing in the game calls it.
   void SetLevel(std::int32_t level);
 
-  engine::SubscriptionId _victorySubscription = 0;
+  engine::ScopedSubscription _victorySubscription;
 };
 
 }  // namespace Managers::LevelsSystem

@@ -57,18 +57,13 @@ void TLocalizeMe::Init() {
 }
 
 void TLocalizeMe::Follow(TTextSource& source) {
-  if (followed_.Get() == &source) return;
-  if (TTextSource* old = followed_.Get()) old->LanguageChanged.Unsubscribe(subscription_);
+  if (followed_.Get() == &source && subscription_.IsActive()) return;
   followed_ = &source;
-  subscription_ = source.LanguageChanged.Subscribe(*this, [this] { Init(); });
+  subscription_ = engine::ScopedSubscription(source.LanguageChanged, *this, [this] { Init(); });
 }
 
 void TLocalizeMe::Start() {
   Init();
-}
-
-void TLocalizeMe::OnDestroy() {
-  if (TTextSource* old = followed_.Get()) old->LanguageChanged.Unsubscribe(subscription_);
 }
 
 void TLocalizeMe::SetLocalizedText(const std::string& text) {
@@ -100,9 +95,8 @@ void GUILocalizationTool::Localize() {
 
 void GUILocalizationTool::Start() {
   Localize();
-  TTextSource& source = TLocalizationManager::Instance();
-  followed_ = &source;
-  source.LanguageChanged.Subscribe(*this, [this] { Localize(); });
+  subscription_ = engine::ScopedSubscription(TLocalizationManager::Instance().LanguageChanged,
+                                             *this, [this] { Localize(); });
 }
 
 }  // namespace TTools

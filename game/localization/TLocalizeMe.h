@@ -32,7 +32,6 @@ class TLocalizeMe : public engine::Component {
 
   void Init();
   void Start() override;
-  void OnDestroy() override;
 
   bool hasTextComponent() const { return hasTextComponent_; }
   bool isTextPro() const { return isTextPro_; }
@@ -47,7 +46,7 @@ class TLocalizeMe : public engine::Component {
   engine::Handle<engine::ui::Text> localizedText_;
   engine::Handle<engine::ui::RichText> localizedTextPro_;
   engine::Handle<TTextSource> followed_;
-  engine::SubscriptionId subscription_ = 0;
+  engine::ScopedSubscription subscription_;  // to followed_'s language changes
 };
 
 struct Localized {
@@ -76,7 +75,7 @@ class GUILocalizationTool : public engine::Component {
   void Start() override;
 
  private:
-  engine::Handle<TTextSource> followed_;
+  engine::ScopedSubscription subscription_;
 };
 
 }  // namespace TTools

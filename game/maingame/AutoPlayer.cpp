@@ -61,8 +61,9 @@ void AutoPlayer::BeginLevel(MainGameController& controller) {
     control->JumpEvent.Subscribe(*this, [this] { ++_jumps; });
   auto& hub = Managers::EventsContainer::Instance();
   // The level's own objects go with the scene; these guards end with this bot.
-  _victorySub = hub.GameVictoryEvent.Subscribe(*this, [this] { EndLevel("victory"); });
-  _overSub = hub.GameOverEvent.Subscribe(*this, [this] { EndLevel("defeat"); });
+  _victorySub =
+      engine::ScopedSubscription(hub.GameVictoryEvent, *this, [this] { EndLevel("victory"); });
+  _overSub = engine::ScopedSubscription(hub.GameOverEvent, *this, [this] { EndLevel("defeat"); });
 }
 
 void AutoPlayer::EndLevel(const char* result) {
@@ -80,9 +81,8 @@ void AutoPlayer::EndLevel(const char* result) {
   }
   ++_played;
   // The hub outlives the level: drop this level's subscriptions before the next one.
-  auto& hub = Managers::EventsContainer::Instance();
-  hub.GameVictoryEvent.Unsubscribe(_victorySub);
-  hub.GameOverEvent.Unsubscribe(_overSub);
+  _victorySub.Reset();
+  _overSub.Reset();
   _controller.Reset();
   if (_played >= levelsToPlay) engine().Quit();
 }

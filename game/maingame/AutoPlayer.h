@@ -56,7 +56,7 @@ class AutoPlayer : public engine::Component {
   bool _ended = false;
   std::vector<std::string> _lines;
   std::vector<std::string> _results;
-  engine::SubscriptionId _victorySub = 0, _overSub = 0;
+  engine::ScopedSubscription _victorySub, _overSub;
 };
 
 }  // namespace Game::MainGame

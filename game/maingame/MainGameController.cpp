@@ -141,13 +141,14 @@ void MainGameController::Subscribe() {
   if (_subscribed) return;
   _subscribed = true;
   if (auto* skins = ManagersContainer::Instance().skinsManager.Get())
-    _equipSub = skins->EquipEvent.Subscribe(*this, [this] { OnEquipSkin(); });
+    _equipSub = engine::ScopedSubscription(skins->EquipEvent, *this, [this] { OnEquipSkin(); });
   if (auto* control = playerControl.Get()) {
-    _jumpSub = control->JumpEvent.Subscribe(*this, [this] { OnJumpInput(); });
-    _deadSub = control->DeadEvent.Subscribe(*this, [this] { OnDead(); });
+    _jumpSub = engine::ScopedSubscription(control->JumpEvent, *this, [this] { OnJumpInput(); });
+    _deadSub = engine::ScopedSubscription(control->DeadEvent, *this, [this] { OnDead(); });
   }
   if (auto* progress = mainGameProgress.Get())
-    _finishSub = progress->FinishReachEvent.Subscribe(*this, [this] { OnFinishReach(); });
+    _finishSub =
+        engine::ScopedSubscription(progress->FinishReachEvent, *this, [this] { OnFinishReach(); });
   if (auto* windows = mainGameWindowsController.Get()) windows->Subscribe();
   if (auto* control = playerControl.Get()) control->Subscribe();
 }
@@ -155,14 +156,10 @@ void MainGameController::Subscribe() {
 void MainGameController::Unsubscribe() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (ManagersContainer::IsAwake())
-    if (auto* skins = ManagersContainer::Instance().skinsManager.Get())
-      skins->EquipEvent.Unsubscribe(_equipSub);
-  if (auto* control = playerControl.Get()) {
-    control->JumpEvent.Unsubscribe(_jumpSub);
-    control->DeadEvent.Unsubscribe(_deadSub);
-  }
-  if (auto* progress = mainGameProgress.Get()) progress->FinishReachEvent.Unsubscribe(_finishSub);
+  _equipSub.Reset();
+  _jumpSub.Reset();
+  _deadSub.Reset();
+  _finishSub.Reset();
   if (auto* windows = mainGameWindowsController.Get()) windows->Unsubscribe();
   if (auto* control = playerControl.Get()) control->Unsubscribe();
 }

@@ -67,7 +67,7 @@ class MainGameController : public engine::Component {
   bool _isGameStart = false;
   bool _levelReady = false;
   bool _subscribed = false;
-  engine::SubscriptionId _equipSub = 0, _jumpSub = 0, _deadSub = 0, _finishSub = 0;
+  engine::ScopedSubscription _equipSub, _jumpSub, _deadSub, _finishSub;
 };
 
 }  // namespace Game::MainGame

@@ -20,30 +20,22 @@ void MainGamePlayerControl::Init(Horse::HorseModel& horseModel) {
 
 void MainGamePlayerControl::Subscribe() {
   Unsubscribe();  // one subscription per source, however often this is called
-  if (auto* input = mainGameInputController.Get()) {
-    _subscribedInput = input;
-    _jumpInputSub = input->JumpEvent.Subscribe(*this, [this] { OnJumpInput(); });
-  }
+  if (auto* input = mainGameInputController.Get())
+    _jumpInputSub = engine::ScopedSubscription(input->JumpEvent, *this, [this] { OnJumpInput(); });
   if (auto* horse = _horseModel.Get()) {
     if (auto* body = horse->GetHorseBodyController()) {
-      _subscribedBody = body;
-      _topSub =
-          body->TouchTopEvent.Subscribe(*this, [this](Horse::ColliderType t) { OnTouchedTop(t); });
-      _botSub =
-          body->TouchBotEvent.Subscribe(*this, [this](Horse::ColliderType t) { OnTouchedBot(t); });
+      _topSub = engine::ScopedSubscription(body->TouchTopEvent, *this,
+                                           [this](Horse::ColliderType t) { OnTouchedTop(t); });
+      _botSub = engine::ScopedSubscription(body->TouchBotEvent, *this,
+                                           [this](Horse::ColliderType t) { OnTouchedBot(t); });
     }
   }
 }
 
 void MainGamePlayerControl::Unsubscribe() {
-  if (auto* input = _subscribedInput.Get()) input->JumpEvent.Unsubscribe(_jumpInputSub);
-  if (auto* body = _subscribedBody.Get()) {
-    body->TouchTopEvent.Unsubscribe(_topSub);
-    body->TouchBotEvent.Unsubscribe(_botSub);
-  }
-  _subscribedInput.Reset();
-  _subscribedBody.Reset();
-  _jumpInputSub = _topSub = _botSub = 0;
+  _jumpInputSub.Reset();
+  _topSub.Reset();
+  _botSub.Reset();
 }
 
 void MainGamePlayerControl::Update() {

@@ -60,10 +60,8 @@ class MainGamePlayerControl : public engine::Component {
   std::int32_t _remainingJumps = 0;
   engine::RoutineId _notGroundedRoutine = 0;
 
-  // Subscriptions of the horse and input this control listens to.
-  engine::Handle<MainGameInputController> _subscribedInput;
-  engine::Handle<Horse::HorsePlayerControlCollider> _subscribedBody;
-  engine::SubscriptionId _jumpInputSub = 0, _topSub = 0, _botSub = 0;
+  // The input and the horse this control listens to; they end with it.
+  engine::ScopedSubscription _jumpInputSub, _topSub, _botSub;
 };
 
 }  // namespace Game::MainGame

@@ -38,32 +38,22 @@ int MainGameWindowsController::coins() const {
 }
 
 void MainGameWindowsController::Subscribe() {
-  if (_subscribed) return;
-  _subscribed = true;
-  if (auto* progress = _progressSource.Get())
-    _progressSub = progress->ProgressChangedEvent.Subscribe(
-        *this, [this](float p) { _progress = p < 1 ? p : 1; });
+  // Every respawn lets go of the progress and takes it again.
+  if (auto* progress = _progressSource.Get(); progress && !_progressSub.IsActive())
+    _progressSub = engine::ScopedSubscription(progress->ProgressChangedEvent, *this,
+                                              [this](float p) { _progress = p < 1 ? p : 1; });
+  if (_startSub.IsActive()) return;
   auto& hub = Managers::EventsContainer::Instance();
-  _startSub = hub.StartGameEvent.Subscribe(*this, [this] { OnGameStart(); });
-  _victorySub = hub.GameVictoryEvent.Subscribe(*this, [this] { OnGameVictory(); });
-  _overSub = hub.GameOverEvent.Subscribe(*this, [this] { OnGameOver(); });
+  _startSub = engine::ScopedSubscription(hub.StartGameEvent, *this, [this] { OnGameStart(); });
+  _victorySub =
+      engine::ScopedSubscription(hub.GameVictoryEvent, *this, [this] { OnGameVictory(); });
+  _overSub = engine::ScopedSubscription(hub.GameOverEvent, *this, [this] { OnGameOver(); });
 }
 
 void MainGameWindowsController::Unsubscribe() {
   // The level's end is still shown after the controller lets go of the horse, so only the
-  // progress is released here; the hub's events are released on destruction.
-  if (auto* progress = _progressSource.Get())
-    progress->ProgressChangedEvent.Unsubscribe(_progressSub);
-  _progressSub = 0;
-}
-
-void MainGameWindowsController::OnDestroy() {
-  Unsubscribe();
-  if (!Managers::EventsContainer::IsAwake()) return;
-  auto& hub = Managers::EventsContainer::Instance();
-  hub.StartGameEvent.Unsubscribe(_startSub);
-  hub.GameVictoryEvent.Unsubscribe(_victorySub);
-  hub.GameOverEvent.Unsubscribe(_overSub);
+  // progress is released here; the hub's events end with this controller.
+  _progressSub.Reset();
 }
 
 void MainGameWindowsController::OnGameVictory() {

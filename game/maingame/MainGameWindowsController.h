@@ -28,8 +28,6 @@ class MainGameWindowsController : public engine::Component {
   const std::string& resultText() const { return _resultText; }
   bool started() const { return _started; }
 
-  void OnDestroy() override;
-
  private:
   void OnGameStart() { _started = true; }
   void OnGameVictory();
@@ -41,8 +39,7 @@ class MainGameWindowsController : public engine::Component {
   std::string _resultText;
   float _progress = 0;
   bool _started = false;
-  bool _subscribed = false;
-  engine::SubscriptionId _progressSub = 0, _startSub = 0, _victorySub = 0, _overSub = 0;
+  engine::ScopedSubscription _progressSub, _startSub, _victorySub, _overSub;
 };
 
 }  // namespace Game::MainGame

@@ -25,19 +25,14 @@ void MainGameWorldController::Init() {
 }
 
 void MainGameWorldController::Subscribe() {
-  if (_subscribed) return;
-  if (auto* upgrades = ManagersContainer::Instance().upgradeManager.Get()) {
-    _upgradeSub = upgrades->UpgradedEvent.Subscribe(*this, [this] { OnUpgrade(); });
-    _subscribed = true;
-  }
+  if (_upgradeSub.IsActive()) return;
+  if (auto* upgrades = ManagersContainer::Instance().upgradeManager.Get())
+    _upgradeSub =
+        engine::ScopedSubscription(upgrades->UpgradedEvent, *this, [this] { OnUpgrade(); });
 }
 
 void MainGameWorldController::Unsubscribe() {
-  if (!_subscribed) return;
-  _subscribed = false;
-  if (!ManagersContainer::IsAwake()) return;
-  if (auto* upgrades = ManagersContainer::Instance().upgradeManager.Get())
-    upgrades->UpgradedEvent.Unsubscribe(_upgradeSub);
+  _upgradeSub.Reset();
 }
 
 std::optional<MainGameWorldController::LevelInformationData>

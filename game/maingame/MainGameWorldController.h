@@ -44,8 +44,6 @@ class MainGameWorldController : public engine::Component {
   static bool TryGetNotForbiddenPosition(engine::Engine& engine, const glm::vec3& checkPosition,
                                          glm::vec3& permitPosition);
 
-  void OnDestroy() override { Unsubscribe(); }
-
  private:
   void Subscribe();
   void Unsubscribe();
@@ -54,8 +52,7 @@ class MainGameWorldController : public engine::Component {
 
   engine::Handle<MainMapSystem::MainMapModel> _mapModel;
   engine::Handle<Horse::HorseModel> _horseModel;
-  engine::SubscriptionId _upgradeSub = 0;
-  bool _subscribed = false;
+  engine::ScopedSubscription _upgradeSub;
 };
 
 }  // namespace Game::MainGame

@@ -26,24 +26,17 @@ void UnstuckController::Init(MainGameController* mainGameController,
 }
 
 void UnstuckController::Subscribe() {
-  if (auto* control = _playerController.Get()) {
-    _subscribedControl = control;
-    _jumpSub = control->JumpEvent.Subscribe(*this, [this] { OnJump(); });
-  }
+  if (auto* control = _playerController.Get())
+    _jumpSub = engine::ScopedSubscription(control->JumpEvent, *this, [this] { OnJump(); });
   auto& hub = Managers::EventsContainer::Instance();
-  _victorySub = hub.GameVictoryEvent.Subscribe(*this, [this] { OnGameOver(); });
-  _overSub = hub.GameOverEvent.Subscribe(*this, [this] { OnGameOver(); });
+  _victorySub = engine::ScopedSubscription(hub.GameVictoryEvent, *this, [this] { OnGameOver(); });
+  _overSub = engine::ScopedSubscription(hub.GameOverEvent, *this, [this] { OnGameOver(); });
 }
 
 void UnstuckController::Unsubscribe() {
-  if (auto* control = _subscribedControl.Get()) control->JumpEvent.Unsubscribe(_jumpSub);
-  _subscribedControl.Reset();
-  if (Managers::EventsContainer::IsAwake()) {
-    auto& hub = Managers::EventsContainer::Instance();
-    hub.GameVictoryEvent.Unsubscribe(_victorySub);
-    hub.GameOverEvent.Unsubscribe(_overSub);
-  }
-  _jumpSub = _victorySub = _overSub = 0;
+  _jumpSub.Reset();
+  _victorySub.Reset();
+  _overSub.Reset();
 }
 
 void UnstuckController::Update() {

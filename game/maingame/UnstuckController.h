@@ -26,7 +26,6 @@ class UnstuckController : public engine::Component {
   void OnGameOver() { _isCanCheck = false; }
 
   void Update() override;
-  void OnDestroy() override { Unsubscribe(); }
 
   bool watching() const { return _isCanCheck; }
   float stillTime() const { return _timer; }
@@ -44,8 +43,7 @@ class UnstuckController : public engine::Component {
   bool _isStill = false;
   bool _isCanCheck = false;
 
-  engine::Handle<MainGamePlayerControl> _subscribedControl;
-  engine::SubscriptionId _jumpSub = 0, _victorySub = 0, _overSub = 0;
+  engine::ScopedSubscription _jumpSub, _victorySub, _overSub;
 };
 
 }  // namespace Game::MainGame

@@ -18,16 +18,12 @@ void SoundManager::Awake() {
   _oneShotAudioSource = own;
   CheckSoundsEnable();
   if (auto* settings = GameSettingsManager::Instance())
-    _settingsSubscription =
-        settings->OnSoundSettingsEvent.Subscribe(*this, [this] { CheckSoundsEnable(); });
+    _settingsSubscription = engine::ScopedSubscription(settings->OnSoundSettingsEvent, *this,
+                                                       [this] { CheckSoundsEnable(); });
   // Scene loads may change the settings object; look again a little after each one.
-  _loadSubscription = Tallowmere::UI::Loading::LoadingManager::Instance().LoadFinishEvent.Subscribe(
-      *this, [this] { Invoke("CheckSoundsEnable", 0.5, [this] { CheckSoundsEnable(); }); });
-}
-
-void SoundManager::OnDestroy() {
-  if (auto* settings = GameSettingsManager::Instance())
-    settings->OnSoundSettingsEvent.Unsubscribe(_settingsSubscription);
+  _loadSubscription = engine::ScopedSubscription(
+      Tallowmere::UI::Loading::LoadingManager::Instance().LoadFinishEvent, *this,
+      [this] { Invoke("CheckSoundsEnable", 0.5, [this] { CheckSoundsEnable(); }); });
 }
 
 void SoundManager::CheckSoundsEnable() {

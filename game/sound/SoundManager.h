@@ -37,7 +37,6 @@ class SoundManager : public Utilities::Singleton<SoundManager> {
   }
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine SmoothDecreaseVolumeRoutine(engine::Handle<engine::AudioSource> source,
@@ -48,8 +47,7 @@ class SoundManager : public Utilities::Singleton<SoundManager> {
   bool _isBackMusicEnable = false;
   std::map<SoundType, int> _oneShotRequests;
   std::map<SoundType, engine::RoutineId> _fades;
-  engine::SubscriptionId _settingsSubscription = 0;
-  engine::SubscriptionId _loadSubscription = 0;
+  engine::ScopedSubscription _settingsSubscription, _loadSubscription;
 };
 
 // A looping positional sound while the object is enabled.

@@ -23,8 +23,8 @@ engine::Routine LoadingManager::LoadSceneAsyncRoutine(std::string sceneName) {
   if (!op) co_return;  // unknown scene: the scene manager has logged it
   op->allowSceneActivation = false;
   _asyncOperation = op;
-  _completedSubscription =
-      op->completed.Subscribe(*this, [this](engine::AsyncOperation&) { OnSceneLoaded(); });
+  _completedSubscription = engine::ScopedSubscription(
+      op->completed, *this, [this](engine::AsyncOperation&) { OnSceneLoaded(); });
 }
 
 void LoadingManager::OnLoadViewFinish() {
@@ -42,7 +42,7 @@ void LoadingManager::AllowSceneActivation() {
 }
 
 void LoadingManager::OnSceneLoaded() {
-  if (_asyncOperation) _asyncOperation->completed.Unsubscribe(_completedSubscription);
+  _completedSubscription.Reset();
   _asyncOperation.reset();  // nothing is in flight any more
   LoadFinishEvent.Raise();
 }

@@ -39,7 +39,7 @@ class LoadingManager : public Utilities::Singleton<LoadingManager> {
 
   // Kept on the manager, which lives for the whole run.
   std::shared_ptr<engine::AsyncOperation> _asyncOperation;
-  engine::SubscriptionId _completedSubscription = 0;
+  engine::ScopedSubscription _completedSubscription;
   bool _isFirstLoad = true;
 };
 

@@ -105,8 +105,9 @@ TEST(EventTest, GuardedScopedSubscriptionIsSkippedOnceItsOwnerIsDestroyedAndEnds
   EXPECT_TRUE(sub->IsActive());
   e.Raise();
   te->DestroyImmediate(&obj);
-  EXPECT_EQ(e.SubscriberCount(), 1u) << "held by the value until it ends";
-  EXPECT_FALSE(e.HasSubscribers()) << "but the guard already skips it";
+  EXPECT_EQ(e.SubscriberCount(), 0u) << "the guard already skips it";
+  EXPECT_FALSE(e.HasSubscribers());
+  EXPECT_TRUE(sub->IsActive()) << "though the value holds its slot until it ends";
   sub.reset();
   EXPECT_EQ(e.SubscriberCount(), 0u);
   e.Raise();

@@ -10,13 +10,15 @@
 #include "game/horse/HorseMoveController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
+#include "game/maingame/MainGameProgress.h"
+#include "game/maingame/MainGameWindowsController.h"
 #include "game/maingame/MainGameWorldController.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/UnstuckController.h"
 #include "game/obstacles/IForbiddenPosition.h"
 #include "game/startup/LoadingManager.h"
-#include "tests/game/maingame/LevelFixture.h"
 #include "support/LogGuard.h"
+#include "tests/game/maingame/LevelFixture.h"
 
 using Game::MainGame::MainGameController;
 using game_test::LevelRun;
@@ -74,6 +76,27 @@ TEST(LevelFlowTest, RespawnImmortalityEndsAfterItsTimeAndASecondRespawnRestartsI
   EXPECT_TRUE(control->isImmortal()) << "the first respawn's time-out must not end it early";
   run.Frames(static_cast<int>(duration * 0.5 * 60));
   EXPECT_FALSE(control->isImmortal());
+}
+
+// The HUD follows the level's progress through respawns: each one lets go of the horse's
+// listeners and takes them again.
+TEST(LevelFlowTest, TheHudFollowsTheProgressAfterARespawn) {
+  LevelRun run("flow-hud-respawn");
+  run.Start(1, false);
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  auto* windows = c->mainGameWindowsController.Get();
+  auto* progress = c->mainGameProgress.Get();
+  ASSERT_NE(windows, nullptr);
+  ASSERT_NE(progress, nullptr);
+  progress->ProgressChangedEvent.Raise(0.25f);
+  EXPECT_FLOAT_EQ(windows->progress(), 0.25f);
+  c->ExtraLife();
+  c->UnstuckHorse();
+  progress->ProgressChangedEvent.Raise(0.5f);
+  EXPECT_FLOAT_EQ(windows->progress(), 0.5f);
+  EXPECT_EQ(progress->ProgressChangedEvent.SubscriberCount(), 1u)
+      << "one listener, not one a respawn";
 }
 
 TEST(LevelFlowTest, AHorseLyingStillIsRespawnedOnceAfterTheUnstuckTime) {
