@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,13 +144,55 @@ std::string MoveAside(const std::string& path) {
   return ec ? std::string() : target;
 }
 
+ReadResult ReadFileBounded(const std::string& path, std::string& out, size_t maxBytes) {
+  out.clear();
+  // Non-blocking, so opening a FIFO with no writer returns at once; fstat then refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::Missing, {}};
+    return {ReadStatus::Failed, fmt::format("cannot open {}: {}", path, std::strerror(errno))};
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    return {ReadStatus::Failed, fmt::format("cannot examine {}: {}", path, std::strerror(errno))};
+  if (!S_ISREG(st.st_mode))
+    return {ReadStatus::NotRegular, fmt::format("{} is not a regular file", path)};
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    return {ReadStatus::TooLarge,
+            fmt::format("{} holds {} bytes, more than the {} a file of its kind may", path,
+                        static_cast<long long>(st.st_size), maxBytes)};
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  // Up to one byte past the limit: a file that grows while it is read is refused too.
+  for (;;) {
+    if (got == out.size()) {
+      if (out.size() > maxBytes) break;
+      out.resize(std::min(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.clear();
+      return {ReadStatus::Failed, fmt::format("cannot read {}: {}", path, std::strerror(errno))};
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  if (got > maxBytes) {
+    out.clear();
+    return {ReadStatus::TooLarge,
+            fmt::format("{} holds more than the {} bytes a file of its kind may", path, maxBytes)};
+  }
+  return {ReadStatus::Ok, {}};
+}
+
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
+  return ReadFileBounded(path, out, kMaxAssetFileBytes).ok();
 }
 
 }  // namespace engine

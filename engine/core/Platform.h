@@ -34,6 +34,21 @@ std::string WriteFileAtomically(const std::string& path, std::string_view conten
                                 bool flush = true);
 // Moves a damaged file aside as "<path>.damaged-<timestamp>"; returns the new path ("" on error).
 std::string MoveAside(const std::string& path);
+
+// How a bounded read ended. A save, a preference or a level file is outside input: a FIFO must not
+// block the start, a link to an endless device must not be read until memory runs out.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+struct ReadResult {
+  ReadStatus status = ReadStatus::Failed;
+  std::string error;  // what went wrong, for the log ("" when Ok)
+  bool ok() const { return status == ReadStatus::Ok; }
+};
+// Reads the regular file at `path` (links followed) if it holds at most `maxBytes`; never blocks
+// on a FIFO or device, which count as NotRegular.
+ReadResult ReadFileBounded(const std::string& path, std::string& out, size_t maxBytes);
+inline constexpr size_t kMaxDataFileBytes = 16u << 20;    // saves, preferences, configs, levels
+inline constexpr size_t kMaxAssetFileBytes = 256u << 20;  // fonts, sounds, pictures
+// ReadFileBounded with kMaxAssetFileBytes; false for anything but a readable regular file.
 bool ReadFile(const std::string& path, std::string& out);
 
 }  // namespace engine
