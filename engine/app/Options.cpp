@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -55,7 +56,8 @@ bool FileInExistingFolder(const std::string& path) {
   return parent.empty() || fs::is_directory(parent, ec);
 }
 
-bool Name(const std::string& s) {
+// A name given as a value: "--scene --headless" forgot the scene, it did not name one.
+bool PlainName(const std::string& s) {
   return !s.empty() && s.front() != '-';
 }
 
@@ -64,7 +66,9 @@ bool Name(const std::string& s) {
 class CommandLine {
  public:
   CommandLine(const std::string& program, AppOptions& o) : app_("", program) {
-    app_.set_help_flag();  // ours below: --help lists the flags only when every flag is good
+    // Our own help flag (below): CLI11's answers "-headless" (read as -h) and "--help --bogus"
+    // with the help text, where a mistyped flag deserves an error.
+    app_.set_help_flag();
     app_.option_defaults()->group("Flags");
     // A repeat is refused after the parse, with a message of ours.
     app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -92,13 +96,13 @@ class CommandLine {
     Value("--scene", "NAME", "start in scene NAME instead of the first one", "a scene name",
           [&o](const std::string& v) {
             o.scene = v;
-            return Name(v);
+            return PlainName(v);
           });
     dataDir_ = Value("--data-dir", "DIR",
                      "keep saves, preferences and the log in DIR\n(also: HORSEGAME_DATA_DIR)",
                      "a folder name", [&o](const std::string& v) {
                        o.dataDir = v;
-                       return Name(v);
+                       return PlainName(v);
                      });
     Value("--seed", "N", "seed the random source, for repeatable runs",
           "a whole number from 0 to 18446744073709551615", [&o](const std::string& v) {
