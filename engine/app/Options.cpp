@@ -1,163 +1,282 @@
 #include "engine/app/Options.h"
 
 #include <charconv>
-#include <cmath>
-#include <sstream>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/app/DataFolder.h"
 
 namespace engine {
 namespace {
 
-bool ParseDouble(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
+namespace fs = std::filesystem;
+
+// A day of simulated time: a longer run or picture is a typing mistake, not a wish, and would
+// not end in any time a player waits.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr std::uint64_t kMaxLevels = 100000;
+constexpr std::uint64_t kMaxFps = 1000;
+
+// Whole numbers are plain decimal digits. CLI11's own conversion (strtoull, base 0) would read
+// "0x2" as 2, "010" as 8 and "-1" as 2^64 - 1.
+std::optional<std::uint64_t> WholeNumber(std::string_view s, std::uint64_t min, std::uint64_t max) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  std::uint64_t n = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || end != s.data() + s.size() || n < min || n > max) return {};
+  return n;
+}
+
+// Seconds are digits with at most one decimal point: no sign, exponent, hex, inf or nan.
+std::optional<double> Seconds(std::string_view s) {
+  const bool digits = s.find_first_of("0123456789") != std::string_view::npos;
+  if (!digits || s.find_first_not_of("0123456789.") != std::string_view::npos ||
+      s.find('.') != s.rfind('.'))
+    return {};
+  double t = 0;
+  const auto [end, ec] =
+      std::from_chars(s.data(), s.data() + s.size(), t, std::chars_format::fixed);
+  if (ec != std::errc() || end != s.data() + s.size() || t > kMaxSeconds) return {};
+  return t;
+}
+
+// A file the run writes: a name, not a flag taken for one, in a folder that exists.
+bool FileInExistingFolder(const std::string& path) {
+  if (path.empty() || path.front() == '-') return false;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() || fs::is_directory(parent, ec);
+}
+
+// A name given as a value: "--scene --headless" forgot the scene, it did not name one.
+bool PlainName(const std::string& s) {
+  return !s.empty() && s.front() != '-';
+}
+
+// The flags, described once for parsing and for --help. Each value flag says what it needs in
+// words that its every error message (missing, malformed, out of range) repeats.
+class CommandLine {
+ public:
+  CommandLine(const std::string& program, AppOptions& o) : app_("", program) {
+    // Our own help flag (below): CLI11's answers "-headless" (read as -h) and "--help --bogus"
+    // with the help text, where a mistyped flag deserves an error.
+    app_.set_help_flag();
+    app_.option_defaults()->group("Flags");
+    // A repeat is refused after the parse, with a message of ours.
+    app_.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_.get_formatter()->label("OPTIONS", "flags");
+    app_.get_formatter()->column_width(22);
+    app_.footer(
+        "Keys: Space, click, tap or the gamepad's south button press; F11 fullscreen;\n"
+        "F12 screenshot (into your pictures folder or the data folder); Esc quits.");
+
+    Switch("--headless", o.headless,
+           "run without a window, on a virtual clock, as fast as possible");
+    Switch("--autoplay", o.autoplay, "a bot plays; one line per level (with --levels N)");
+    Value("--levels", "N", "with --autoplay: play N levels, then exit",
+          "a whole number of levels from 1 to " + std::to_string(kMaxLevels),
+          [&o](const std::string& v) {
+            const auto n = WholeNumber(v, 1, kMaxLevels);
+            if (n) o.levels = static_cast<int>(*n);
+            return n.has_value();
+          });
+    Value("--seconds", "S", "stop after S simulated seconds", SecondsNeed(),
+          [&o](const std::string& v) {
+            o.seconds = Seconds(v);
+            return o.seconds.has_value();
+          });
+    Value("--scene", "NAME", "start in scene NAME instead of the first one", "a scene name",
+          [&o](const std::string& v) {
+            o.scene = v;
+            return PlainName(v);
+          });
+    dataDir_ = Value("--data-dir", "DIR",
+                     "keep saves, preferences and the log in DIR\n(also: HORSEGAME_DATA_DIR)",
+                     "a folder name", [&o](const std::string& v) {
+                       o.dataDir = v;
+                       return PlainName(v);
+                     });
+    Value("--seed", "N", "seed the random source, for repeatable runs",
+          "a whole number from 0 to 18446744073709551615", [&o](const std::string& v) {
+            o.seed = WholeNumber(v, 0, UINT64_MAX);
+            return o.seed.has_value();
+          });
+    Value("--taps", "T1,T2,...", "press (Space, a tap) at these simulated seconds",
+          "simulated seconds from 0 to " + Number(kMaxSeconds) + " separated by commas",
+          [&o](const std::string& v) {
+            o.tapsAt.clear();
+            for (size_t from = 0;;) {
+              const size_t comma = std::min(v.find(',', from), v.size());
+              const auto t = Seconds(std::string_view(v).substr(from, comma - from));
+              if (!t) return false;
+              o.tapsAt.push_back(*t);
+              if (comma == v.size()) return true;
+              from = comma + 1;
+            }
+          });
+    Switch("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles)");
+    screenshot_ = Value("--screenshot", "FILE",
+                        "render on a simulated clock, write the frame at --at as PNG, exit\n"
+                        "(with no display, SDL's offscreen driver is used)",
+                        "a PNG file name in an existing folder", [&o](const std::string& v) {
+                          o.screenshotPath = v;
+                          return FileInExistingFolder(v);
+                        });
+    at_ = Value("--at", "SECONDS", "simulated time of the --screenshot frame (default 0)",
+                SecondsNeed(), [&o](const std::string& v) {
+                  const auto t = Seconds(v);
+                  if (t) o.screenshotAt = *t;
+                  return t.has_value();
+                });
+    Value("--fps", "N", "cap the frame rate at N (default: the game's, else 60)",
+          "a whole number from 1 to " + std::to_string(kMaxFps), [&o](const std::string& v) {
+            const auto n = WholeNumber(v, 1, kMaxFps);
+            if (n) o.maxFps = static_cast<int>(*n);
+            return n.has_value();
+          });
+    app_.add_flag_callback(
+            "--no-vsync", [&o] { o.vsync = false; }, "do not wait for the display's refresh")
+        ->disable_flag_override();
+    Switch("--gles", o.gles, "ask for OpenGL ES 3.0 before desktop OpenGL");
+    Switch("--virtual-clock", o.virtualClock,
+           "windowed: simulated 1/60 s frames, each drawn, as fast as the\n"
+           "machine allows (measurements; no vsync, no frame cap)");
+    Value("--report", "FILE",
+          "at exit, write the run's final state (scene, errors logged,\n"
+          "the game's own figures) to FILE as JSON",
+          "a file name in an existing folder", [&o](const std::string& v) {
+            o.reportPath = v;
+            return FileInExistingFolder(v);
+          });
+    Switch("-h,--help", o.help, "show this text");
   }
+
+  CLI::App& app() { return app_; }
+  // The message for a CLI11 error, in the words of the flag it is about.
+  std::string Explain(const CLI::ParseError& e, int argc, const char* const* argv) const;
+  // After a parse: a flag given twice, flags that do not go together.
+  std::string Misuse(const AppOptions& o) const;
+  bool dataDirGiven() const { return dataDir_->count() > 0; }
+
+ private:
+  static std::string Number(double x) { return std::to_string(static_cast<long long>(x)); }
+  static std::string SecondsNeed() {
+    return "a number of seconds from 0 to " + Number(kMaxSeconds) + " (like 2 or 0.5)";
+  }
+
+  CLI::Option* Switch(const std::string& names, bool& target, const std::string& help) {
+    return app_.add_flag(names, target, help)->disable_flag_override();
+  }
+
+  CLI::Option* Value(const std::string& flag, const std::string& type, const std::string& help,
+                     const std::string& need, std::function<bool(const std::string&)> take) {
+    CLI::Option* opt = app_.add_option_function<std::string>(
+        flag,
+        [flag, need, take = std::move(take)](const std::string& v) {
+          if (!take(v)) throw CLI::ValidationError(flag + " needs " + need + ", got '" + v + "'");
+        },
+        help);
+    opt->type_name(type);
+    needs_[flag] = need;
+    return opt;
+  }
+
+  CLI::App app_;
+  std::map<std::string, std::string> needs_;  // flag -> what its value must be
+  CLI::Option* dataDir_ = nullptr;
+  CLI::Option* screenshot_ = nullptr;
+  CLI::Option* at_ = nullptr;
+};
+
+std::string CommandLine::Explain(const CLI::ParseError& e, int argc,
+                                 const char* const* argv) const {
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    std::string arg;
+    bool afterMark = false;  // everything after "--" is a plain argument
+    for (const std::string& left : app_.remaining()) {
+      if (left != "--") {
+        arg = left;
+        break;
+      }
+      afterMark = true;
+    }
+    if (arg.empty()) return what;
+    // "-headless" reaches CLI11 as "-h" and "-eadless": name what was typed.
+    for (int i = 1; i < argc; ++i) {
+      const std::string typed = argv[i];
+      if (arg[0] == '-' && typed.size() > arg.size() && typed.starts_with("-h") &&
+          typed.ends_with(arg.substr(1))) {
+        arg = typed;
+        break;
+      }
+    }
+    if (afterMark || arg.front() != '-') return "unexpected argument '" + arg + "' (try --help)";
+    return "unknown flag '" + arg + "' (try --help)";
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    // "--levels: 1 required N missing": the flag came last or before another flag.
+    for (const auto& [flag, need] : needs_)
+      if (what.starts_with(flag + ":")) return flag + " needs " + need;
+    // "headless was given a disallowed flag override": --headless=0 and the like.
+    if (const size_t space = what.find(' '); what.ends_with("flag override"))
+      return "--" + what.substr(0, space) + " takes no value";
+  }
+  return what;
+}
+
+std::string CommandLine::Misuse(const AppOptions& o) const {
+  for (const CLI::Option* opt : app_.get_options())
+    if (opt->count() > 1) return opt->get_name() + " is given more than once";
+  if (at_->count() > 0 && o.screenshotPath.empty()) return "--at only goes with --screenshot FILE";
+  if (screenshot_->count() > 0 && o.headless)
+    return "--screenshot needs rendering and cannot run with --headless";
+  return "";
 }
 
 }  // namespace
 
 std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
   AppOptions o;
-  bool sawAt = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        error = arg + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--autoplay") {
-      o.autoplay = true;
-    } else if (arg == "--levels") {
-      if (!value(v)) return std::nullopt;
-      double n;
-      if (!ParseDouble(v, n) || n < 1 || n != std::floor(n) || n > 100000) {
-        error = "--levels needs a whole number of levels, got '" + v + "'";
-        return std::nullopt;
-      }
-      o.levels = static_cast<int>(n);
-    } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (arg == "--seconds") {
-      double s;
-      if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, s) || s < 0) {
-        error = "--seconds needs a number of seconds, got '" + v + "'";
-        return std::nullopt;
-      }
-      o.seconds = s;
-    } else if (arg == "--scene") {
-      if (!value(o.scene)) return std::nullopt;
-    } else if (arg == "--data-dir") {
-      if (!value(o.dataDir)) return std::nullopt;
-    } else if (arg == "--seed") {
-      if (!value(v)) return std::nullopt;
-      std::uint64_t seed = 0;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-      if (ec != std::errc() || p != v.data() + v.size()) {
-        error = "--seed needs a whole number, got '" + v + "'";
-        return std::nullopt;
-      }
-      o.seed = seed;
-    } else if (arg == "--taps" || arg == "--tap") {
-      if (!value(v)) return std::nullopt;
-      std::stringstream ss(v);
-      std::string part;
-      while (std::getline(ss, part, ',')) {
-        double t;
-        if (!ParseDouble(part, t) || t < 0) {
-          error = arg + " needs seconds separated by commas, got '" + v + "'";
-          return std::nullopt;
-        }
-        o.tapsAt.push_back(t);
-      }
-    } else if (arg == "--screenshot") {
-      if (!value(o.screenshotPath)) return std::nullopt;
-      if (o.screenshotPath.empty()) {
-        error = "--screenshot needs a file name";
-        return std::nullopt;
-      }
-    } else if (arg == "--at") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.screenshotAt) || o.screenshotAt < 0) {
-        error = "--at needs a number of seconds, got '" + v + "'";
-        return std::nullopt;
-      }
-      sawAt = true;
-    } else if (arg == "--fps") {
-      if (!value(v)) return std::nullopt;
-      int fps = 0;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
-      if (ec != std::errc() || p != v.data() + v.size() || fps < 1 || fps > 1000) {
-        error = "--fps needs a whole number from 1 to 1000, got '" + v + "'";
-        return std::nullopt;
-      }
-      o.maxFps = fps;
-    } else if (arg == "--no-vsync") {
-      o.vsync = false;
-    } else if (arg == "--gles") {
-      o.gles = true;
-    } else if (arg == "--virtual-clock") {
-      o.virtualClock = true;
-    } else if (arg == "--report") {
-      if (!value(o.reportPath)) return std::nullopt;
-      if (o.reportPath.empty()) {
-        error = "--report needs a file name";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown flag '" + arg + "' (try --help)";
+  CommandLine line(argc > 0 ? argv[0] : "", o);
+  try {
+    line.app().parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    error = line.Explain(e, argc, argv);
+    return std::nullopt;
+  }
+  error = line.Misuse(o);
+  if (!error.empty()) return std::nullopt;
+  if (o.help) return o;
+  // The data folder is checked last and only for a run: making it is the first thing a run does.
+  std::string source = "--data-dir";
+  std::string dir = o.dataDir;
+  if (!line.dataDirGiven()) {
+    const char* env = std::getenv("HORSEGAME_DATA_DIR");
+    source = "HORSEGAME_DATA_DIR";
+    dir = env ? env : "";
+  }
+  if (!dir.empty()) {
+    if (const std::string problem = PrepareDataFolder(dir); !problem.empty()) {
+      error = source + " '" + dir + "' " + problem;
       return std::nullopt;
     }
-  }
-  if (sawAt && o.screenshotPath.empty()) {
-    error = "--at only goes with --screenshot FILE";
-    return std::nullopt;
-  }
-  if (!o.screenshotPath.empty() && o.headless) {
-    error = "--screenshot needs rendering and cannot run with --headless";
-    return std::nullopt;
   }
   return o;
 }
 
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program +
-         " [flags]\n"
-         "  --headless          run without a window, on a virtual clock, as fast as possible\n"
-         "  --autoplay          a bot plays; one line per level (with --levels N)\n"
-         "  --levels N          with --autoplay: play N levels, then exit\n"
-         "  --seconds S         stop after S simulated seconds\n"
-         "  --scene NAME        start in scene NAME instead of the first one\n"
-         "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
-         "                      (also: HORSEGAME_DATA_DIR)\n"
-         "  --seed N            seed the random source, for repeatable runs\n"
-         "  --taps T1,T2,...    press (Space, a tap) at these simulated seconds\n"
-         "  --fullscreen        start in fullscreen (F11 toggles)\n"
-         "  --screenshot FILE   render on a simulated clock, write the frame at --at as PNG, exit\n"
-         "                      (with no display, SDL's offscreen driver is used)\n"
-         "  --at SECONDS        simulated time of the --screenshot frame (default 0)\n"
-         "  --fps N             cap the frame rate at N (default: the game's, else 60)\n"
-         "  --no-vsync          do not wait for the display's refresh\n"
-         "  --gles              ask for OpenGL ES 3.0 before desktop OpenGL\n"
-         "  --virtual-clock     windowed: simulated 1/60 s frames, each drawn, as fast as the\n"
-         "                      machine allows (measurements; no vsync, no frame cap)\n"
-         "  --report FILE       at exit, write the run's final state (scene, errors logged,\n"
-         "                      the game's own figures) to FILE as JSON\n"
-         "  --help              show this text\n"
-         "Keys: Space, click, tap or the gamepad's south button press; F11 fullscreen;\n"
-         "F12 screenshot (into your pictures folder or the data folder); Esc quits.\n";
+  AppOptions unused;
+  CommandLine line(program, unused);
+  return line.app().help();
 }
 
 }  // namespace engine

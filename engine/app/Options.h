@@ -27,8 +27,11 @@ struct AppOptions {
   std::string reportPath;     // at exit, the run's final state as JSON (for tests and tools)
 };
 
-// Parses argv; on a bad flag returns nullopt and sets `error`.
+// Parses argv; on a bad flag or value returns nullopt and sets `error` to what the flag needs.
+// Unless --help was asked for, also makes the data folder (--data-dir, else $HORSEGAME_DATA_DIR)
+// and refuses one that cannot take files.
 std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
+// The --help text: every flag, then the keys.
 std::string UsageText(const std::string& program);
 
 }  // namespace engine

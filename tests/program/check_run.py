@@ -14,6 +14,7 @@ the text is the product, what it printed.
   --allow-errors         the run may log error lines (by default its report must count none)
   --output REGEX         stdout and stderr together must match (searched, multi-line)
   --png FILE W H         FILE must be a W x H PNG picture with more than a few colours
+  --absent PATH          PATH must not exist after the run (a folder or file it must not make)
 Checks on the report or the save add --report to the program's arguments.
 """
 import argparse
@@ -120,6 +121,7 @@ def main():
     parser.add_argument("--allow-errors", action="store_true")
     parser.add_argument("--output", action="append", default=[])
     parser.add_argument("--png", nargs=3, action="append", default=[])
+    parser.add_argument("--absent", action="append", default=[])
     checks = parser.parse_args(argv[:split])
     command = argv[split + 1:]
 
@@ -161,6 +163,9 @@ def main():
             problems.append(f"output lacks /{pattern}/")
     for path, w, h in checks.png:
         problems += png_problems(path, int(w), int(h))
+    for path in checks.absent:
+        if Path(path).exists():
+            problems.append(f"{path} exists after the run")
 
     if problems:
         print(output[-4000:])
