@@ -46,6 +46,8 @@ class ErrorTally {
           std::lock_guard lock(mutex_);
           ++count_;
           if (first_.size() < kKept) first_.push_back(r.message);
+          last_.push_back(r.message);
+          if (last_.size() > kKept) last_.erase(last_.begin());
         })) {}
   ~ErrorTally() { Log::RemoveSink(sink_); }
   ErrorTally(const ErrorTally&) = delete;
@@ -55,13 +57,15 @@ class ErrorTally {
     std::lock_guard lock(mutex_);
     report["errorLines"] = count_;
     report["firstErrors"] = first_;
+    // How a run ended is often its last error ("nothing can be played"), after many others.
+    report["lastErrors"] = last_;
   }
 
  private:
   static constexpr size_t kKept = 10;
   std::mutex mutex_;
   int count_ = 0;
-  std::vector<std::string> first_;
+  std::vector<std::string> first_, last_;
   int sink_;
 };
 
