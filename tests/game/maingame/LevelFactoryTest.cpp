@@ -6,8 +6,8 @@
 #include "game/maingame/MainGameWorldController.h"
 #include "game/maingame/MainMapSystem/LevelFactory.h"
 #include "game/maingame/MainMapSystem/MainMapModel.h"
-#include "support/LogGuard.h"
 #include "support/TestEngine.h"
+#include "support/LogGuard.h"
 
 using namespace Game::MainGame::MainMapSystem;
 using Game::MainGame::MainGameWorldController;
