@@ -6,6 +6,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
+#include "game/maingame/MainMapSystem/MainMapModel.h"
 
 namespace Game {
 
@@ -21,9 +22,16 @@ void AddToRunReport(engine::Engine& engine, nlohmann::json& report) {
   }
   report["progress"] = progress;
   if (auto* controller = engine.FindObjectOfType<MainGame::MainGameController>()) {
+    // The map's template name: which level is being played (a broken one is skipped).
+    std::string map;
+    if (auto* model = controller->mapModel()) {
+      map = model->gameObject().name();
+      if (const auto clone = map.rfind("(Clone)"); clone != std::string::npos) map.erase(clone);
+    }
     report["level"] = {{"ready", controller->levelReady()},
                        {"started", controller->isGameStart()},
-                       {"horse", controller->horseModel() != nullptr}};
+                       {"horse", controller->horseModel() != nullptr},
+                       {"map", map}};
   }
   if (auto* bot = engine.FindObjectOfType<MainGame::AutoPlayer>(true)) {
     report["bot"] = {{"levelsPlayed", bot->levelsPlayed()},

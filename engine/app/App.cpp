@@ -46,6 +46,8 @@ class ErrorTally {
           std::lock_guard lock(mutex_);
           ++count_;
           if (first_.size() < kKept) first_.push_back(r.message);
+          last_.push_back(r.message);
+          if (last_.size() > kKept) last_.erase(last_.begin());
         })) {}
   ~ErrorTally() { Log::RemoveSink(sink_); }
   ErrorTally(const ErrorTally&) = delete;
@@ -55,13 +57,15 @@ class ErrorTally {
     std::lock_guard lock(mutex_);
     report["errorLines"] = count_;
     report["firstErrors"] = first_;
+    // How a run ended is often its last error ("nothing can be played"), after many others.
+    report["lastErrors"] = last_;
   }
 
  private:
   static constexpr size_t kKept = 10;
   std::mutex mutex_;
   int count_ = 0;
-  std::vector<std::string> first_;
+  std::vector<std::string> first_, last_;
   int sink_;
 };
 
@@ -105,7 +109,7 @@ int RunHeadless(Engine& engine, const AppOptions& o, const AppConfig& app) {
     engine.Frame(kVirtualFrame);
     simulated += kVirtualFrame;
   }
-  return 0;
+  return engine.quitCode();
 }
 
 std::string ScreenshotName(const std::string& program) {
@@ -147,6 +151,8 @@ int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& rend
     if (last) break;
   } while (!g_interrupted && !engine.quitRequested());
   if (g_interrupted) return 130;
+  // The program gave up before the picture's moment; its reason is in the log.
+  if (engine.quitCode() != 0) return engine.quitCode();
   const bool saved = SaveScreen(renderer, o.screenshotPath);
   window.Swap();
   return saved ? 0 : 1;
@@ -220,7 +226,13 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
     const double wait = 1.0 / fps - spent;
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
-  return 0;
+  // A player started the program from a menu, not a console: say why it stops.
+  if (engine.quitCode() != 0 && !engine.quitMessage().empty() &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, app.title.c_str(),
+                               engine.quitMessage().c_str(), window.sdl()) != 0)
+    Log::Warning(
+        fmt::format("Cannot show the message \"{}\": {}", engine.quitMessage(), SDL_GetError()));
+  return engine.quitCode();
 }
 
 }  // namespace

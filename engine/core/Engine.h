@@ -149,8 +149,17 @@ class Engine {
   void NotifyFocus(bool hasFocus);
   void NotifyPause(bool paused);
   void NotifyQuit();
-  void Quit() { quitRequested_ = true; }
+  // Ends the run after this frame. A non-zero code is the process's exit code and `message`
+  // what the program tells a player who has no console; the first failure is kept.
+  void Quit(int exitCode = 0, std::string message = {}) {
+    quitRequested_ = true;
+    if (quitCode_ != 0) return;
+    quitCode_ = exitCode;
+    quitMessage_ = std::move(message);
+  }
   bool quitRequested() const { return quitRequested_; }
+  int quitCode() const { return quitCode_; }
+  const std::string& quitMessage() const { return quitMessage_; }
 
   size_t liveComponentCount() const { return live_.size() - liveHoles_; }
 
@@ -227,6 +236,8 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   bool quitRequested_ = false;
+  int quitCode_ = 0;
+  std::string quitMessage_;
   bool tearingDown_ = false;
 };
 

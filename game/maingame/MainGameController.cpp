@@ -1,5 +1,11 @@
 #include "game/maingame/MainGameController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -33,34 +39,51 @@ void MainGameController::Init() {
   auto* world = mainGameWorldController.Get();
   if (!world) {
     engine::Log::Error("[MainGameController] No world controller: the level cannot be built");
-    return;
+  } else {
+    world->Init();
+    _levelReady = BuildLevel();
   }
-  world->Init();
-  _levelReady = BuildLevel();
+  if (_levelReady) return;
+  // Nothing can be played: waiting would leave the player before an empty level for good.
+  engine().Quit(kNoLevelExitCode,
+                fmt::format("No level of the game can be built: its level files or level list are "
+                            "damaged. The log ({}/horsegame.log) names what is wrong.",
+                            engine().platform().persistentDataPath()));
 }
 
-// Builds the current level; a level whose map cannot be built is skipped for the next one.
+// Builds the current level. A level whose map cannot be built is skipped for the next that can,
+// without counting as passed: the saved level stays where it is.
 bool MainGameController::BuildLevel() {
   auto* world = mainGameWorldController.Get();
   auto* levels = ManagersContainer::Instance().levelManager.Get();
-  const int total = static_cast<int>(
+  const std::int64_t current = levels ? levels->State.CurrentLevel : 0;
+  const std::int64_t total = static_cast<std::int64_t>(
       DataManager::Instance().GetLevelsResources().GetAllLevelsInformation().size());
-  for (int attempt = 0; attempt <= total; ++attempt) {
-    auto level = world->GetLevelInformation();
-    auto* map = level ? world->CreateNewMap(*level) : nullptr;
-    if (map) {
+  // The rest of the catalogue, then a full turn of the repeat levels (which cycle with the level
+  // number past its end): every level that could be played is tried once.
+  std::vector<std::string> broken;
+  for (std::int64_t number = current; number <= current + 2 * total; ++number) {
+    if (number > std::numeric_limits<std::int32_t>::max()) break;
+    auto level = levels ? world->GetLevelInformation(static_cast<std::int32_t>(number))
+                        : world->GetLevelInformation();
+    if (!level) break;
+    const std::string& name = level->GetLevelData().modelTemplate.name;
+    if (std::find(broken.begin(), broken.end(), name) != broken.end()) continue;
+    if (auto* map = world->CreateNewMap(*level)) {
       _mapModel = map;
       CreateNewHorseModel(map->GetPlayerStartPoint()->transform().position());
-      if (!_horseModel) return false;
+      if (!_horseModel) {
+        engine::Log::Error("[MainGameController] The horse cannot be built");
+        return false;
+      }
       if (level->GetLevelData().isImmortal) EnableImmortality();
       if (auto* windows = mainGameWindowsController.Get())
         windows->Init(*level, mainGameProgress.Get());
       return true;
     }
-    if (!levels || !level) break;
-    engine::Log::Error(
-        fmt::format("[MainGameController] Level {} is skipped", levels->State.CurrentLevel + 1));
-    levels->AddLevel();
+    if (!levels) break;
+    broken.push_back(name);
+    engine::Log::Error(fmt::format("[MainGameController] Level {} is skipped", number + 1));
   }
   engine::Log::Error("[MainGameController] No level can be built");
   return false;

@@ -24,6 +24,8 @@ class MainGameWindowsController;
 class MainGameController : public engine::Component {
  public:
   static constexpr const char* kDisableImmortality = "DisableImmortality";
+  // The program's exit code when no level can be built (a usage error is 2).
+  static constexpr int kNoLevelExitCode = 3;
 
   engine::Handle<CameraMultipleTarget> cameraController;
   engine::Handle<MainGameWorldController> mainGameWorldController;
@@ -41,7 +43,8 @@ class MainGameController : public engine::Component {
   bool isGameStart() const { return _isGameStart; }
   Horse::HorseModel* horseModel() const { return _horseModel.Get(); }
   MainMapSystem::MainMapModel* mapModel() const { return _mapModel.Get(); }
-  // False when no level could be built (every candidate was broken).
+  // False when no level could be built (every candidate was broken); the run is then ended
+  // with kNoLevelExitCode.
   bool levelReady() const { return _levelReady; }
 
   void Start() override;

@@ -37,12 +37,22 @@ void MainGameWorldController::Unsubscribe() {
 
 std::optional<MainGameWorldController::LevelInformationData>
 MainGameWorldController::GetLevelInformation() const {
-  std::optional<LevelInformationData> level;
-  if (DataManager::Instance().TryGetCurrentLevelData(level)) return level;
   auto* levels = ManagersContainer::Instance().levelManager.Get();
+  if (!levels) {
+    std::optional<LevelInformationData> none;
+    DataManager::Instance().TryGetCurrentLevelData(none);  // says why there is no level
+    return std::nullopt;
+  }
+  return GetLevelInformation(levels->State.CurrentLevel);
+}
+
+std::optional<MainGameWorldController::LevelInformationData>
+MainGameWorldController::GetLevelInformation(std::int32_t level) const {
+  std::optional<LevelInformationData> info;
+  if (DataManager::Instance().TryGetLevelDataByLevel(level, info)) return info;
   auto* repeater = levelRepeater.Get();
-  if (!levels || !repeater) return std::nullopt;
-  return repeater->GetRepeatLevelInformation(levels->State.CurrentLevel);
+  if (!repeater) return std::nullopt;
+  return repeater->GetRepeatLevelInformation(level);
 }
 
 void MainGameWorldController::DeleteChildren(engine::GameObject* parent) {

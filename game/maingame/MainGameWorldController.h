@@ -1,6 +1,7 @@
 #pragma once
 // Owns the level's scene objects: builds the track from the level's map template and the horse
 // of the equipped skin from the catalogue.
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -33,6 +34,8 @@ class MainGameWorldController : public engine::Component {
   void Init();
   // The level at the saved level number, or the repeat level past the catalogue.
   std::optional<LevelInformationData> GetLevelInformation() const;
+  // The same for level number `level` (0-based).
+  std::optional<LevelInformationData> GetLevelInformation(std::int32_t level) const;
   // Null (and a located error) when the level's map cannot be built.
   MainMapSystem::MainMapModel* CreateNewMap(const LevelInformationData& levelInformation);
   Horse::HorseModel* CreateNewHorse(const glm::vec3& newTransformPosition);

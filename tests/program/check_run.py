@@ -12,6 +12,11 @@ the text is the product, what it printed.
                          a field of a record in <data dir>/SavesJson.json, e.g.
                          --save Managers.LevelsSystem.LevelManager:CurrentLevel = 1
   --allow-errors         the run may log error lines (by default its report must count none)
+  --error REGEX          the run must log an error line matching REGEX; with --error, every
+                         error line kept in the report (its first and last ten) must match one
+  --assets DIR           run with a copy of the asset folder DIR (through $HORSEGAME_ASSETS)
+  --asset REL FILE       in that copy, REL (a path or a glob) holds FILE's bytes; FILE "-"
+                         removes it
   --output REGEX         stdout and stderr together must match (searched, multi-line)
   --png FILE W H         FILE must be a W x H PNG picture with more than a few colours
   --absent PATH          PATH must not exist after the run (a folder or file it must not make)
@@ -19,7 +24,9 @@ Checks on the report or the save add --report to the program's arguments.
 """
 import argparse
 import json
+import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -109,6 +116,24 @@ def png_problems(path, width, height):
     return []
 
 
+def make_assets(source, changes, tmp):
+    """A copy of the asset folder `source` with `changes` [(relative path or glob, file)] made;
+    the sounds are linked, not copied."""
+    target = Path(tmp) / "assets"
+    shutil.copytree(source, target, ignore=shutil.ignore_patterns("sounds"))
+    if (Path(source) / "sounds").exists():
+        (target / "sounds").symlink_to(Path(source).resolve() / "sounds")
+    for rel, file in changes:
+        matches = sorted(target.glob(rel)) if any(c in rel for c in "*?[") else [target / rel]
+        for path in matches:
+            if file == "-":
+                path.unlink(missing_ok=True)
+            else:
+                path.parent.mkdir(parents=True, exist_ok=True)
+                shutil.copyfile(file, path)
+    return str(target)
+
+
 def main():
     argv = sys.argv[1:]
     if "--" not in argv:
@@ -119,6 +144,9 @@ def main():
     parser.add_argument("--state", nargs=3, action="append", default=[])
     parser.add_argument("--save", nargs=3, action="append", default=[])
     parser.add_argument("--allow-errors", action="store_true")
+    parser.add_argument("--error", action="append", default=[])
+    parser.add_argument("--assets")
+    parser.add_argument("--asset", nargs=2, action="append", default=[])
     parser.add_argument("--output", action="append", default=[])
     parser.add_argument("--png", nargs=3, action="append", default=[])
     parser.add_argument("--absent", action="append", default=[])
@@ -127,10 +155,13 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         report_path = Path(tmp) / "report.json"
-        wants_report = bool(checks.state or checks.save)
+        wants_report = bool(checks.state or checks.save or checks.error)
         if wants_report:
             command = command + ["--report", str(report_path)]
-        run = subprocess.run(command, capture_output=True, text=True, timeout=600)
+        env = None
+        if checks.assets:
+            env = dict(os.environ, HORSEGAME_ASSETS=make_assets(checks.assets, checks.asset, tmp))
+        run = subprocess.run(command, capture_output=True, text=True, timeout=600, env=env)
         output = run.stdout + run.stderr
         report = json.loads(report_path.read_text()) if report_path.exists() else None
 
@@ -140,8 +171,17 @@ def main():
     if wants_report and report is None:
         problems.append("the run left no report")
     if report is not None:
-        if not checks.allow_errors and report.get("errorLines", 0) != 0:
-            problems.append(f"{report['errorLines']} error lines logged: {report['firstErrors']}")
+        logged = report.get("firstErrors", [])
+        logged += [line for line in report.get("lastErrors", []) if line not in logged]
+        if checks.error:
+            for pattern in checks.error:
+                if not any(re.search(pattern, line) for line in logged):
+                    problems.append(f"no error line matches /{pattern}/: {logged}")
+            for line in logged:
+                if not checks.allow_errors and not any(re.search(p, line) for p in checks.error):
+                    problems.append(f"unexpected error line: {line}")
+        elif not checks.allow_errors and report.get("errorLines", 0) != 0:
+            problems.append(f"{report['errorLines']} error lines logged: {logged}")
         for path, op, value in checks.state:
             got = lookup(report, path)
             if not OPS[op](got, parse_value(value)):

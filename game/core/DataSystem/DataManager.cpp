@@ -1,12 +1,14 @@
 #include "game/core/DataSystem/DataManager.h"
 
 #include <filesystem>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "engine/core/AssetNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "game/core/DataSystem/DataText.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
 
@@ -39,26 +41,33 @@ std::shared_ptr<T> LoadConfigAsset(const std::string& configDir, const std::stri
   }
   const fs::path file = fs::path(configDir) / (assetName + ".json");
   const std::string label = LabelFor(file);
-  std::error_code ec;
-  if (!fs::exists(file, ec)) {
+  std::string text, why;
+  const engine::ReadResult read = ReadDataFile(file.string(), text, why);
+  if (read.status == engine::ReadStatus::Missing) {
     if (missing == MissingFile::Error)
       engine::Log::Error(fmt::format("{}{}: missing; the record is empty", kTag, label));
     else
       engine::Log::Warning(fmt::format("{}{}: missing; the defaults are used", kTag, label));
     return record;
   }
-  std::string text;
-  if (!engine::ReadFile(file.string(), text)) {
-    engine::Log::Error(fmt::format("{}{}: cannot be read; the defaults are used", kTag, label));
+  if (!read.ok()) {
+    engine::Log::Error(fmt::format("{}{}: {}; the defaults are used", kTag, label, why));
     return record;
   }
-  auto doc = Utilities::Json::ordered_json::parse(text, nullptr, false, /*ignore_comments=*/true);
-  if (doc.is_discarded()) {
-    engine::Log::Error(fmt::format("{}{}: not valid JSON; the defaults are used", kTag, label));
+  Utilities::Json::ordered_json doc;
+  if (const std::string error = ParseDataText(text, doc, /*allowComments=*/true); !error.empty()) {
+    engine::Log::Error(fmt::format("{}{}: {}; the defaults are used", kTag, label, error));
     return record;
   }
   Utilities::Json::ReadContext ctx(label, /*reportUnknownFields=*/true);
   Utilities::Json::ReadFields(doc, *record, ctx);
+  // Without a level the game has nothing to play; say where, not only that no level is built.
+  if constexpr (std::is_same_v<T, Data::LevelsResources>)
+    if (record->GetAllLevelsInformation().empty()) {
+      ctx.Push("locations");
+      ctx.Problem("lists no level");
+      ctx.Pop();
+    }
   for (const auto& problem : ctx.problems()) engine::Log::Error(kTag + problem);
   return record;
 }

@@ -10,11 +10,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Platform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/DataSystem/DataText.h"
 #include "game/maingame/MainMapSystem/MainMapModel.h"
 
 namespace Game::MainGame::MainMapSystem {
@@ -55,6 +55,20 @@ engine::Color Hex(unsigned rgb) {
           1};
 }
 
+// Bounds of a level file: generous beside the shipped levels (at most 32 placements, 4 ground
+// pieces, 90 m of track), tight enough that a file cannot make a level that never loads or a
+// pick-up per frame for minutes (each one is a save).
+constexpr size_t kMaxObjects = 400;
+constexpr size_t kMaxGroundPieces = 100;
+constexpr float kMaxExtent = 1000;    // m, every coordinate and every side of a ground piece
+constexpr float kMaxRotation = 3600;  // degrees
+constexpr float kMinScale = 0.05f, kMaxScale = 20;
+constexpr float kMinTrackLength = 1;    // m from the start to the finish, along -z
+constexpr size_t kMaxErrorsShown = 20;  // a file of broken entries is not a log of thousands
+
+// Every map builds one of these under its finish; a map of that name would build itself.
+constexpr const char* kFinishArch = "FinishArch";
+
 // Collects located problems while reading one file.
 class Reader {
  public:
@@ -62,9 +76,19 @@ class Reader {
   std::vector<std::string> errors;
 
   void Error(const std::string& where, const std::string& what) {
-    errors.push_back(fmt::format("{}: {}: {}", path_, where, what));
+    if (errors.size() < kMaxErrorsShown)
+      errors.push_back(fmt::format("{}: {}: {}", path_, where, what));
+    else
+      ++unshown_;
   }
-  bool Vec3(const json& j, const std::string& where, glm::vec3& out, bool required) {
+  // Closes the list with the number of problems left out.
+  void Finish() {
+    if (unshown_ > 0)
+      errors.push_back(fmt::format("{}: {} more problems not listed", path_, unshown_));
+  }
+  // Three numbers, each within +-limit (which also keeps them finite as floats).
+  bool Vec3(const json& j, const std::string& where, glm::vec3& out, bool required,
+            float limit = kMaxExtent) {
     if (!j.is_array() || j.size() != 3) {
       if (required || !j.is_null()) Error(where, "expected three numbers [x, y, z]");
       return false;
@@ -72,6 +96,11 @@ class Reader {
     for (int i = 0; i < 3; ++i) {
       if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
         Error(where, "expected three numbers [x, y, z]");
+        return false;
+      }
+      if (std::abs(j[i].get<double>()) > limit) {
+        Error(where,
+              fmt::format("{} is out of range (at most {} either way)", j[i].get<double>(), limit));
         return false;
       }
       out[i] = j[i].get<float>();
@@ -95,36 +124,57 @@ class Reader {
 
  private:
   std::string path_;
+  size_t unshown_ = 0;
 };
 
-json At(const json& j, const char* key) {
-  return j.is_object() && j.contains(key) ? j[key] : json();
+// The member, or null; a reference, so reading a field never copies the document under it.
+const json& At(const json& j, const char* key) {
+  static const json kAbsent;
+  if (!j.is_object()) return kAbsent;
+  auto it = j.find(key);
+  return it == j.end() ? kAbsent : *it;
 }
 
-bool Parse(engine::Engine& engine, Reader& r, const std::string& text, LevelMap& map) {
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// `maps` are the level maps registered so far: a map may neither take their names nor place
+// them (a map of maps of maps would multiply without bound).
+bool Parse(engine::Engine& engine, Reader& r, const std::string& text,
+           const std::vector<std::string>& maps, LevelMap& map) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    r.Error("document", std::string("not valid JSON (") + e.what() + ")");
+  if (const std::string error = Managers::DataSystem::ParseDataText(text, doc); !error.empty()) {
+    r.Error("document", error);
     return false;
   }
   if (!doc.is_object()) {
     r.Error("document", "expected an object");
     return false;
   }
-  if (!At(doc, "name").is_string() || At(doc, "name").get<std::string>().empty())
+  if (const json& name = At(doc, "name"); !name.is_string() || name.get<std::string>().empty()) {
     r.Error("name", "expected the map's template name");
-  else
-    map.name = doc["name"].get<std::string>();
-  r.Vec3(At(doc, "start"), "start", map.start, true);
-  r.Vec3(At(doc, "finish"), "finish", map.finish, true);
-  r.Vec3(At(doc, "startRotation"), "startRotation", map.startRotation, false);
-  if (std::abs(map.finish.z - map.start.z) < 1.0f)
-    r.Error("finish", "must stand at least 1 m along z from the start");
+  } else if (Contains(maps, name.get<std::string>())) {
+    r.Error("name", fmt::format("\"{}\" is taken by another level map", name.get<std::string>()));
+  } else if (name.get<std::string>() == kFinishArch ||
+             engine.templates().Has(name.get<std::string>())) {
+    r.Error("name", fmt::format("\"{}\" is the name of one of the game's templates; a map needs "
+                                "a name of its own",
+                                name.get<std::string>()));
+  } else {
+    map.name = name.get<std::string>();
+  }
+  const bool hasStart = r.Vec3(At(doc, "start"), "start", map.start, true);
+  const bool hasFinish = r.Vec3(At(doc, "finish"), "finish", map.finish, true);
+  r.Vec3(At(doc, "startRotation"), "startRotation", map.startRotation, false, kMaxRotation);
+  // The horse jumps towards -z: a finish anywhere else can never be reached.
+  if (hasStart && hasFinish && map.finish.z > map.start.z - kMinTrackLength)
+    r.Error("finish", fmt::format("must lie at least {} m ahead of the start along -z (the "
+                                  "track runs towards -z; start z {}, finish z {})",
+                                  kMinTrackLength, map.start.z, map.finish.z));
 
   const Palette* palette = &kPalettes[0];
-  if (json loc = At(doc, "location"); loc.is_string()) {
+  if (const json& loc = At(doc, "location"); loc.is_string()) {
     auto it = std::find_if(std::begin(kPalettes), std::end(kPalettes),
                            [&](const Palette& p) { return loc.get<std::string>() == p.name; });
     if (it == std::end(kPalettes))
@@ -135,37 +185,54 @@ bool Parse(engine::Engine& engine, Reader& r, const std::string& text, LevelMap&
   map.grass = Hex(palette->grass);
   map.path = Hex(palette->path);
 
-  const json ground = At(doc, "ground");
-  if (!ground.is_array() || ground.empty()) r.Error("ground", "expected a list of ground pieces");
-  for (size_t i = 0; ground.is_array() && i < ground.size(); ++i) {
-    const std::string where = fmt::format("ground[{}]", i);
-    GroundPiece g;
-    g.color = map.path;
-    r.Vec3(At(ground[i], "at"), where + ".at", g.at, true);
-    if (r.Vec3(At(ground[i], "size"), where + ".size", g.size, true) &&
-        (g.size.x <= 0 || g.size.y <= 0 || g.size.z <= 0))
-      r.Error(where + ".size", "every side must be above 0");
-    r.Vec3(At(ground[i], "rotation"), where + ".rotation", g.rotation, false);
-    r.Colour(At(ground[i], "color"), where + ".color", g.color);
-    map.ground.push_back(g);
-  }
-  const json objects = At(doc, "objects");
-  if (!objects.is_null() && !objects.is_array()) r.Error("objects", "expected a list");
-  for (size_t i = 0; objects.is_array() && i < objects.size(); ++i) {
-    const std::string where = fmt::format("objects[{}]", i);
-    Placement p;
-    const json name = At(objects[i], "template");
-    if (!name.is_string()) {
-      r.Error(where + ".template", "expected a template name");
-    } else {
-      p.templateName = name.get<std::string>();
-      if (!engine.templates().Has(p.templateName))
-        r.Error(where + ".template", fmt::format("unknown template \"{}\"", p.templateName));
+  const json& ground = At(doc, "ground");
+  if (!ground.is_array() || ground.empty()) {
+    r.Error("ground", "expected a list of ground pieces");
+  } else if (ground.size() > kMaxGroundPieces) {
+    r.Error("ground", fmt::format("{} pieces; a level map holds at most {}", ground.size(),
+                                  kMaxGroundPieces));
+  } else {
+    for (size_t i = 0; i < ground.size(); ++i) {
+      const std::string where = fmt::format("ground[{}]", i);
+      GroundPiece g;
+      g.color = map.path;
+      r.Vec3(At(ground[i], "at"), where + ".at", g.at, true);
+      if (r.Vec3(At(ground[i], "size"), where + ".size", g.size, true) &&
+          (g.size.x <= 0 || g.size.y <= 0 || g.size.z <= 0))
+        r.Error(where + ".size", "every side must be above 0");
+      r.Vec3(At(ground[i], "rotation"), where + ".rotation", g.rotation, false, kMaxRotation);
+      r.Colour(At(ground[i], "color"), where + ".color", g.color);
+      map.ground.push_back(g);
     }
-    r.Vec3(At(objects[i], "at"), where + ".at", p.at, true);
-    r.Vec3(At(objects[i], "rotation"), where + ".rotation", p.rotation, false);
-    r.Vec3(At(objects[i], "scale"), where + ".scale", p.scale, false);
-    map.objects.push_back(p);
+  }
+  const json& objects = At(doc, "objects");
+  if (!objects.is_null() && !objects.is_array()) {
+    r.Error("objects", "expected a list");
+  } else if (objects.size() > kMaxObjects) {
+    r.Error("objects", fmt::format("{} placements; a level map holds at most {}", objects.size(),
+                                   kMaxObjects));
+  } else {
+    for (size_t i = 0; objects.is_array() && i < objects.size(); ++i) {
+      const std::string where = fmt::format("objects[{}]", i);
+      Placement p;
+      const json& name = At(objects[i], "template");
+      if (!name.is_string()) {
+        r.Error(where + ".template", "expected a template name");
+      } else {
+        p.templateName = name.get<std::string>();
+        if (Contains(maps, p.templateName))
+          r.Error(where + ".template",
+                  fmt::format("\"{}\" is a level map; a map cannot hold another", p.templateName));
+        else if (!engine.templates().Has(p.templateName))
+          r.Error(where + ".template", fmt::format("unknown template \"{}\"", p.templateName));
+      }
+      r.Vec3(At(objects[i], "at"), where + ".at", p.at, true);
+      r.Vec3(At(objects[i], "rotation"), where + ".rotation", p.rotation, false, kMaxRotation);
+      if (r.Vec3(At(objects[i], "scale"), where + ".scale", p.scale, false, kMaxScale) &&
+          (p.scale.x < kMinScale || p.scale.y < kMinScale || p.scale.z < kMinScale))
+        r.Error(where + ".scale", fmt::format("every factor must be at least {}", kMinScale));
+      map.objects.push_back(p);
+    }
   }
   return r.errors.empty();
 }
@@ -217,8 +284,8 @@ void Build(engine::GameObject& root, const LevelMap& map,
     copy->transform().SetLocalEulerAngles(p.rotation);
     copy->transform().SetLocalScale(p.scale);
   }
-  if (e.templates().Has("FinishArch"))
-    if (auto* arch = e.templates().InstantiateUnder("FinishArch", finish.transform()))
+  if (e.templates().Has(kFinishArch))
+    if (auto* arch = e.templates().InstantiateUnder(kFinishArch, finish.transform()))
       arch->transform().SetLocalPosition({0, 0, 0});
 }
 
@@ -228,7 +295,8 @@ bool RegisterLevelMap(engine::Engine& engine, const std::string& displayPath,
                       const std::string& text, LevelMapReport& report) {
   Reader reader(displayPath);
   auto map = std::make_shared<LevelMap>();
-  if (!Parse(engine, reader, text, *map)) {
+  if (!Parse(engine, reader, text, report.registered, *map)) {
+    reader.Finish();
     for (const auto& e : reader.errors) {
       engine::Log::Error(e);
       report.errors.push_back(e);
@@ -261,10 +329,10 @@ LevelMapReport RegisterLevelMaps(engine::Engine& engine, const std::string& dir,
   }
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
-    std::string text;
+    std::string text, why;
     const std::string shown = displayDir + "/" + f.filename().string();
-    if (!engine::ReadFile(f.string(), text)) {
-      const std::string e = shown + ": cannot be read";
+    if (!Managers::DataSystem::ReadDataFile(f.string(), text, why).ok()) {
+      const std::string e = shown + ": " + why;
       engine::Log::Error(e);
       report.errors.push_back(e);
       continue;

@@ -1,8 +1,10 @@
 #pragma once
 // Level maps are data: assets/levels/*.json place ground pieces, the start and finish points,
 // and any registered template (pick-ups, scenery, obstacles) by name. Each valid file becomes a
-// map template named by its "name"; a file with errors is reported (file and field) and left
-// out, so the level that names it is skipped.
+// map template named by its "name"; a file with errors is reported (file and field, or line and
+// column) and left out, so the level that names it is skipped. Files are outside input: bounded
+// in size, nesting, placements and extent; a map may not take the name of a template registered
+// before it (one of the game's, or another map) nor place another map.
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ struct LevelMapReport {
   std::vector<std::string> errors;      // "assets/levels/x.json: objects[2].template: ..."
 };
 
-// Reads one level document; registers it when valid.
+// Reads one level document; registers it when valid. `report.registered` names the maps
+// registered so far.
 bool RegisterLevelMap(engine::Engine& engine, const std::string& displayPath,
                       const std::string& text, LevelMapReport& report);
 // Every *.json in `dir`, in name order.

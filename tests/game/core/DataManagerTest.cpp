@@ -1,15 +1,20 @@
 // The configuration catalogue: defaults, located errors, the shipped data and the lookups.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
+#include "support/LogGuard.h"
 #include "support/TestEngine.h"
 #include "tests/game/core/GameStart.h"
-#include "support/LogGuard.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -38,6 +43,7 @@ class Catalogue {
     return data;
   }
   engine::Engine& engine() { return engine_.get(); }
+  const std::string& dir() const { return dir_; }
 
  private:
   testing_support::TestEngine engine_;
@@ -247,4 +253,45 @@ TEST(DataManager, ShippedCatalogueReadsCleanly) {
   EXPECT_FALSE(data.GetBonusGameData().prizeCurrencyValueData.empty())
       << "the bonus game draws a coin prize from this list";
   EXPECT_NE(data.GetBonusGameData().increasePercentagePerOpen, 0) << "a divisor";
+}
+
+// Configuration files a player edits are outside input: each of these is a located error and
+// leaves the record at its defaults, and none of them stops or blocks the start.
+TEST(DataManager, HostileFilesAreLocatedErrorsAndKeepTheDefaults) {
+  Catalogue c("data-hostile");
+  const std::string deepPrefix = R"({"isAdsEnabled": true, "baseCurrencyCount": )";
+  const size_t deep = 100000;
+  c.Put("CommonData", deepPrefix + std::string(deep, '[') + std::string(deep, ']') + "}");
+  c.Put("ShopData", "{\"purchasePriceValue\": 5,\n \"adRewardValue\": 1e400}");
+  c.Put("MainMapResources", "");
+  c.Put("BonusGameData", "{\"adsKeysCount\": 7} trailing");
+  // A pipe with no writer: reading it would wait for ever.
+  ASSERT_EQ(::mkfifo((c.dir() + "/LevelRepeatData.json").c_str(), 0600), 0);
+  const std::vector<std::string> errors = {
+      // The opening brace is the first level: the 64th bracket is the 65th.
+      fmt::format("assets/config/CommonData.json: nested deeper than 64 arrays and objects at "
+                  "line 1, column {}; the defaults are used",
+                  deepPrefix.size() + 64),
+      "assets/config/ShopData.json: not valid JSON at line 2, column 23: number overflow parsing "
+      "'1e400'; the defaults are used",
+      "assets/config/MainMapResources.json: not valid JSON at line 1, column 1: syntax error while "
+      "parsing value - unexpected end of input",
+      "assets/config/BonusGameData.json: not valid JSON at line 1, column 23",
+      "assets/config/LevelRepeatData.json: not a regular file; the defaults are used",
+  };
+  for (const auto& e : errors) testing_support::ExpectLogError(e);
+  DataManager& data = c.Load();
+  EXPECT_EQ(data.GetCommonData().baseCurrencyCount, 0);
+  EXPECT_FALSE(data.GetCommonData().isAdsEnabled);
+  EXPECT_EQ(data.GetShopData().purchasePriceValue, 1000);
+  EXPECT_TRUE(data.GetLevelsResources().GetAllLevelsInformation().empty());
+  EXPECT_EQ(data.GetBonusGameData().adsKeysCount, 3);
+  EXPECT_EQ(data.GetLevelRepeatData().startRepeatLevel, 3);
+}
+
+TEST(DataManager, ALevelListOfNoLevelSaysWhere) {
+  testing_support::ExpectLogError("assets/config/MainMapResources.json: locations: lists no level");
+  Catalogue c("data-no-levels");
+  c.Put("MainMapResources", R"({"locations": [{"locationName": "Empty", "levels": []}]})");
+  EXPECT_TRUE(c.Load().GetLevelsResources().GetAllLevelsInformation().empty());
 }

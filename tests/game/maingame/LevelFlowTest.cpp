@@ -14,6 +14,7 @@
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/maingame/MainGameWorldController.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
+#include "game/maingame/MainMapSystem/MainMapModel.h"
 #include "game/maingame/UnstuckController.h"
 #include "game/obstacles/IForbiddenPosition.h"
 #include "game/startup/LoadingManager.h"
@@ -202,28 +203,66 @@ TEST(LevelMapsTest, ErrorsNameTheFileAndTheFieldAndLeaveTheMapOut) {
   EXPECT_FALSE(Game::MainGame::MainMapSystem::RegisterLevelMap(e, "x.json", "{not json", report));
 }
 
-TEST(LevelMapsTest, ALevelWhoseMapCannotBeBuiltIsSkippedForTheNext) {
+// A catalogue whose levels name these maps (a missing name is a map that cannot be built).
+void UseLevels(const std::vector<std::string>& maps) {
+  auto levels = std::make_shared<Managers::DataSystem::Data::LevelsResources>();
+  Managers::DataSystem::Data::LocationData location;
+  for (const auto& name : maps) location.levels.emplace_back().modelTemplate.name = name;
+  levels->locations.push_back(location);
+  Managers::DataSystem::DataManager::Instance().levelsResources = levels;
+}
+
+std::string ShippedMap(int level) {
+  return Managers::DataSystem::DataManager::Instance()
+      .GetLevelsResources()
+      .GetAllLevelsInformation()
+      .at(level)
+      .GetLevelData()
+      .modelTemplate.name;
+}
+
+TEST(LevelMapsTest, ALevelWhoseMapCannotBeBuiltIsSkippedWithoutCountingAsPassed) {
   testing_support::ExpectLogError("Level 1 is skipped");
   testing_support::ExpectLogError("'Map_Missing' is unknown");
   LevelRun run("maps-skip");
   run.Start(1, false);
   run.Frames(1);  // the start-up scene has built the catalogue
-  // A catalogue whose first level names a map that does not exist.
-  auto& data = Managers::DataSystem::DataManager::Instance();
-  auto levels = std::make_shared<Managers::DataSystem::Data::LevelsResources>();
-  Managers::DataSystem::Data::LocationData location;
-  location.levels.resize(2);
-  location.levels[0].modelTemplate.name = "Map_Missing";
-  location.levels[1].modelTemplate.name =
-      data.GetLevelsResources().GetAllLevelsInformation().front().GetLevelData().modelTemplate.name;
-  levels->locations.push_back(location);
-  data.levelsResources = levels;
+  const std::string second = ShippedMap(1);
+  UseLevels({"Map_Missing", second});
   engine::LogCapture log;
   MainGameController* c = run.RunUntilLevel();
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->levelReady());
+  ASSERT_NE(c->mapModel(), nullptr);
+  EXPECT_EQ(c->mapModel()->gameObject().name(), second + "(Clone)");
   EXPECT_TRUE(log.Contains("'Map_Missing' is unknown", engine::LogLevel::Error));
-  EXPECT_EQ(Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel, 1);
+  // The broken level is not passed: the level played is the next, the saved one stays.
+  EXPECT_EQ(Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel, 0);
+  EXPECT_FALSE(run.engine().quitRequested());
+}
+
+TEST(LevelMapsTest, WhenNoLevelCanBeBuiltTheGameStopsWithItsCodeAndTheSavedLevelStays) {
+  testing_support::ExpectLogError("No level can be built");
+  testing_support::ExpectLogError("is skipped");
+  testing_support::AllowLogError("is unknown");
+  LevelRun run("maps-none");
+  run.Start(1, false);
+  run.Frames(1);
+  // Ten levels past the first of a catalogue none of whose maps exist.
+  UseLevels({"Map_Gone_1", "Map_Gone_2", "Map_Gone_3"});
+  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = 9;
+  engine::LogCapture log;
+  EXPECT_EQ(run.RunUntilLevel(), nullptr);
+  EXPECT_TRUE(run.engine().quitRequested());
+  EXPECT_EQ(run.engine().quitCode(), MainGameController::kNoLevelExitCode);
+  EXPECT_NE(run.engine().quitMessage().find("No level of the game can be built"),
+            std::string::npos);
+  EXPECT_EQ(Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel, 9);
+  EXPECT_EQ(log.Count("No level can be built"), 1u);
+  // Past the catalogue only the repeat levels (the 2nd and 3rd) can be played; each broken map
+  // is tried once, not once per level number that names it.
+  EXPECT_EQ(log.Count("is skipped"), 2u);
+  EXPECT_EQ(log.Count("'Map_Gone_1' is unknown"), 0u);
 }
 
 }  // namespace
