@@ -71,6 +71,7 @@ bool MainGameController::BuildLevel() {
     if (std::find(broken.begin(), broken.end(), name) != broken.end()) continue;
     if (auto* map = world->CreateNewMap(*level)) {
       _mapModel = map;
+      _builtLevel = static_cast<std::int32_t>(number);
       CreateNewHorseModel(map->GetPlayerStartPoint()->transform().position());
       if (!_horseModel) {
         engine::Log::Error("[MainGameController] The horse cannot be built");
@@ -128,6 +129,10 @@ void MainGameController::OnJumpInput() {
 }
 
 void MainGameController::Victory() {
+  // The broken levels skipped for this one are passed over with its win: the save moves past the
+  // level played, and the map just won is not played again.
+  if (auto* levels = ManagersContainer::Instance().levelManager.Get())
+    while (levels->State.CurrentLevel < _builtLevel) levels->AddLevel();
   Managers::EventsContainer::Instance().GameWin();
   Unsubscribe();
 }

@@ -69,6 +69,7 @@ class MainGameController : public engine::Component {
   engine::Handle<MainMapSystem::MainMapModel> _mapModel;
   bool _isGameStart = false;
   bool _levelReady = false;
+  std::int32_t _builtLevel = 0;  // the level number whose map is played (past any skipped)
   bool _subscribed = false;
   engine::ScopedSubscription _equipSub, _jumpSub, _deadSub, _finishSub;
 };

@@ -237,8 +237,12 @@ TEST(LevelMapsTest, ALevelWhoseMapCannotBeBuiltIsSkippedWithoutCountingAsPassed)
   EXPECT_EQ(c->mapModel()->gameObject().name(), second + "(Clone)");
   EXPECT_TRUE(log.Contains("'Map_Missing' is unknown", engine::LogLevel::Error));
   // The broken level is not passed: the level played is the next, the saved one stays.
-  EXPECT_EQ(Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel, 0);
+  auto& levels = *Managers::ManagersContainer::Instance().levelManager;
+  EXPECT_EQ(levels.State.CurrentLevel, 0);
   EXPECT_FALSE(run.engine().quitRequested());
+  // Winning the level played moves the save past it, so its map is not played again.
+  c->mainGameProgress->FinishReachEvent.Raise();
+  EXPECT_EQ(levels.State.CurrentLevel, 2);
 }
 
 TEST(LevelMapsTest, WhenNoLevelCanBeBuiltTheGameStopsWithItsCodeAndTheSavedLevelStays) {
