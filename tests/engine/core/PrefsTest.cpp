@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Prefs.h"
 #include "support/TestEngine.h"
 
@@ -26,7 +27,7 @@ TEST(PrefsTest, RoundTripAcrossInstances) {
   EXPECT_EQ(q.GetString("TaskData"), "[{\"id\":1}]");
   EXPECT_FALSE(q.HasKey("gone"));
   EXPECT_EQ(q.GetInt("missing", 5), 5);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_FALSE(fs::exists(engine::AtomicWriteTempPath(path)));
 }
 
 TEST(PrefsTest, DamagedFileGivesDefaultsAndIsKeptAside) {
@@ -111,7 +112,7 @@ TEST(AtomicWriteTest, FailedWriteLeavesOldFileIntact) {
   const std::string path = dir + "/save.json";
   ASSERT_EQ(engine::WriteFileAtomically(path, "old"), "");
   // A folder where the temporary file must go makes the write fail.
-  fs::create_directory(path + ".tmp");
+  fs::create_directory(engine::AtomicWriteTempPath(path));
   EXPECT_NE(engine::WriteFileAtomically(path, "new"), "");
   std::string text;
   ASSERT_TRUE(engine::ReadFile(path, text));

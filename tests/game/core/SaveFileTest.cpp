@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "game/core/GameSettings/GameSettingsManager.h"
 #include "game/core/SaveServices/StateProvider.h"
 #include "game/economy/CurrencyManager.h"
@@ -157,7 +158,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
   auto* coins = game.managers().GetCurrencyManager();
   const std::string before = ReadText(game.savePath());
   // The temporary file's place is taken by a folder: the write fails as on a full disk.
-  fs::create_directory(game.savePath() + ".tmp");
+  fs::create_directory(engine::AtomicWriteTempPath(game.savePath()));
   LogCapture log;
   coins->AddCurrency(50);
   game.Frames(1);  // the frame's end writes its changes
@@ -166,7 +167,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
       << "errors reach the log even with information lines switched off";
   EXPECT_EQ(coins->CurrencyCount(), 300 + 50) << "the game goes on with the state in memory";
 
-  fs::remove(game.savePath() + ".tmp");
+  fs::remove(engine::AtomicWriteTempPath(game.savePath()));
   coins->AddCurrency(1);
   game.Frames(1);
   EXPECT_NE(ReadText(game.savePath()).find("\"CurrencyCount\": 351"), std::string::npos);
