@@ -240,7 +240,7 @@ def main():
         else:
             try:
                 save = json.loads(save_file.read_text())
-            except (ValueError, UnicodeDecodeError) as e:
+            except (ValueError, UnicodeDecodeError, RecursionError) as e:
                 problems.append(f"{save_file} is not a JSON document: {e}")
         if save is not None:
             for where, op, value in checks.save:
