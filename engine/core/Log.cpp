@@ -101,14 +101,26 @@ void Log::Write(LogLevel level, std::string_view message) {
 
 void Log::SetFile(const std::string& path) {
   auto& s = State();
-  std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) s.file.close();
-  if (path.empty()) return;
-  // Keep one previous log beside the current one instead of growing without end.
+  // A pipe in the log's place would block the start in open() (no signal ends that wait), a
+  // device would take the log away: only a regular file, or none yet, is opened.
   std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > kMaxLogBytes && !ec)
-    std::filesystem::rename(path, path + ".old", ec);
-  s.file.open(path, std::ios::app);
+  const auto status =
+      path.empty() ? std::filesystem::file_status{} : std::filesystem::status(path, ec);
+  const bool refused = !path.empty() && !ec && std::filesystem::exists(status) &&
+                       !std::filesystem::is_regular_file(status);
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (path.empty()) return;
+    if (!refused) {
+      // Keep one previous log beside the current one instead of growing without end.
+      if (std::filesystem::file_size(path, ec) > kMaxLogBytes && !ec)
+        std::filesystem::rename(path, path + ".old", ec);
+      s.file.open(path, std::ios::app);
+      return;
+    }
+  }
+  Warning(path + " is not a regular file; the log is not written there");
 }
 
 void Log::SetStderr(bool on) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,9 +102,28 @@ void Platform::SetSleepTimeout(int timeout) {
     SDL_EnableScreenSaver();
 }
 
+namespace {
+
+// The file a path finally names: a save or preferences file that is a link to one kept elsewhere
+// is replaced there, and the link stays. A dangling or looping link is replaced itself.
+std::string ResolveLinks(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  fs::path target = fs::canonical(path, ec);
+  return ec ? path : target.string();
+}
+
+}  // namespace
+
+std::string AtomicWriteTempPath(const std::string& path) {
+  // The process id keeps two runs that share a folder out of each other's temporary file.
+  return fmt::format("{}{}{}", ResolveLinks(path), kAtomicTempInfix, ::getpid());
+}
+
 std::string WriteFileAtomically(const std::string& path, std::string_view contents, bool flush) {
-  const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string target = ResolveLinks(path);
+  const std::string tmp = fmt::format("{}{}{}", target, kAtomicTempInfix, ::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return fmt::format("cannot open {}: {}", tmp, std::strerror(errno));
   size_t written = 0;
   while (written < contents.size()) {
@@ -127,21 +147,52 @@ std::string WriteFileAtomically(const std::string& path, std::string_view conten
     ::unlink(tmp.c_str());
     return fmt::format("cannot close {}: {}", tmp, std::strerror(errno));
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string err = fmt::format("cannot replace {}: {}", path, std::strerror(errno));
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    std::string err = fmt::format("cannot replace {}: {}", target, std::strerror(errno));
     ::unlink(tmp.c_str());
     return err;
   }
   return {};
 }
 
-std::string MoveAside(const std::string& path) {
+void RemoveStaleTempFiles(const std::string& path) {
+  const fs::path target = ResolveLinks(path);
+  const std::string prefix = target.filename().string() + kAtomicTempInfix;
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    // Only a write that can no longer finish: its process is gone (a crash mid-write).
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    fs::remove(it->path(), removeError);
+  }
+}
+
+namespace {
+
+std::string AsidePath(const std::string& path) {
   auto now = std::chrono::system_clock::now();
   auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  std::string target = fmt::format("{}.damaged-{}", path, stamp.count());
+  return fmt::format("{}.damaged-{}", path, stamp.count());
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path) {
+  std::string target = AsidePath(path);
   std::error_code ec;
   fs::rename(path, target, ec);
   return ec ? std::string() : target;
+}
+
+std::string CopyAside(const std::string& path, std::string_view contents) {
+  std::string target = AsidePath(path);
+  return WriteFileAtomically(target, contents).empty() ? target : std::string();
 }
 
 ReadResult ReadFileBounded(const std::string& path, std::string& out, size_t maxBytes) {

@@ -28,12 +28,24 @@ class Platform {
 };
 
 // Writes `contents` to `path` so that either the old or the new file survives a crash: a
-// temporary file in the same folder, flushed to disk, then renamed over the old one.
-// Returns an empty string on success, else what failed.
+// temporary file in the same folder, flushed to disk, then renamed over the old one. A link is
+// followed: the file it names is replaced, beside which the temporary file goes. Each process
+// writes its own temporary file, so two runs sharing a folder never mix their writes; the last
+// complete file wins. Returns an empty string on success, else what failed.
 std::string WriteFileAtomically(const std::string& path, std::string_view contents,
                                 bool flush = true);
+// "<file>.tmp-<process id>": the temporary file this process's WriteFileAtomically(path) uses.
+inline constexpr const char* kAtomicTempInfix = ".tmp-";
+std::string AtomicWriteTempPath(const std::string& path);
+// Removes temporary files of `path` left by writes whose processes are gone (killed mid-write).
+void RemoveStaleTempFiles(const std::string& path);
 // Moves a damaged file aside as "<path>.damaged-<timestamp>"; returns the new path ("" on error).
+// A link is moved, not the file it names.
 std::string MoveAside(const std::string& path);
+// Keeps `contents` (what was read from `path`) as "<path>.damaged-<timestamp>" and leaves `path`
+// in place, so a crash before the repaired file is written still finds the old one; returns the
+// copy's path ("" on error).
+std::string CopyAside(const std::string& path, std::string_view contents);
 
 // How a bounded read ended. A save, a preference or a level file is outside input: a FIFO must not
 // block the start, a link to an endless device must not be read until memory runs out.

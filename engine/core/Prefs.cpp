@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 
@@ -43,12 +44,17 @@ Prefs::Prefs(std::string path) : path_(std::move(path)) {
 }
 
 void Prefs::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
+  RemoveStaleTempFiles(path_);
   std::string text;
-  bool ok = ReadFile(path_, text);
-  if (ok) {
+  // A pipe, a device or a file of many megabytes is no preferences file: refused unread.
+  const ReadResult read = ReadFileBounded(path_, text, kMaxDataFileBytes);
+  if (read.status == ReadStatus::Missing) return;
+  std::string why = read.error;
+  if (read.ok()) {
     try {
+      // Before the parser, which recurses once per level of nesting.
+      if (auto at = JsonTooDeepAt(text))
+        throw std::runtime_error(fmt::format("nested too deeply at byte {}", *at));
       auto doc = nlohmann::json::parse(text);
       if (!doc.is_object()) throw std::runtime_error("not an object");
       std::map<std::string, int> ints;
@@ -60,13 +66,13 @@ void Prefs::Load() {
       ints_ = std::move(ints);
       strings_ = std::move(strings);
       return;
-    } catch (const std::exception&) {
-      ok = false;
+    } catch (const std::exception& e) {
+      why = e.what();
     }
   }
   std::string aside = MoveAside(path_);
-  Log::Warning(fmt::format("Preferences file {} is damaged; using defaults. Kept it as {}", path_,
-                           aside.empty() ? std::string("(could not move it)") : aside));
+  Log::Warning(fmt::format("Preferences file {} is damaged ({}); using defaults. Kept it as {}",
+                           path_, why, aside.empty() ? std::string("(could not move it)") : aside));
 }
 
 bool Prefs::Save() {

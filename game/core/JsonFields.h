@@ -4,6 +4,7 @@
 // and the same list drives writing (save file) and reading (save file and catalogue). Reading
 // never throws: a value of the wrong form is reported with its location and the field keeps the
 // value it had; null keeps it too.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -119,7 +120,16 @@ struct Codec<bool> {
   static ordered_json Write(bool v) { return v; }
 };
 
+// A whole number: an integer, or a number with a zero fraction (5000.0, 1e3) as other writers
+// and hand edits give them.
 inline std::optional<std::int64_t> IntegerOf(const ordered_json& j) {
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -kTwoTo63 || d >= kTwoTo63)
+      return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
   if (j.is_number_integer()) {
     if (j.is_number_unsigned()) {
       auto u = j.get<std::uint64_t>();

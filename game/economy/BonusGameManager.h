@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Event.h"
+#include "game/core/SaturatingMath.h"
 #include "game/core/SaveServices/StateManager.h"
 #include "game/economy/BonusGameState.h"
 
@@ -20,7 +21,8 @@ class BonusGameManager : public Tallowmere::SaveServices::StateManager<BonusGame
   // Keys picked up in a level, up to the limit; saved at once.
   void AddKeys(std::int32_t count) {
     if (count <= 0) return;
-    State.KeysCount = std::min(State.MaxKeysCount, State.KeysCount + count);
+    State.KeysCount =
+        std::min(State.MaxKeysCount, Utilities::SaturatingAdd(State.KeysCount, count));
     Save();
     KeysCountChangedEvent.Raise(State.KeysCount);
   }

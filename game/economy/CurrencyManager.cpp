@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/EventsContainer.h"
+#include "game/core/SaturatingMath.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/LoadingManager.h"
 
@@ -24,13 +25,13 @@ void CurrencyManager::Start() {
 }
 
 void CurrencyManager::AddCurrencyInGame(std::int32_t count) {
-  _lastCollectedCount += count;
+  _lastCollectedCount = Utilities::SaturatingAdd(_lastCollectedCount, count);
   Save(false);
   AddCurrency(count);
 }
 
 void CurrencyManager::AddCurrency(std::int32_t count) {
-  State.CurrencyCount += count;
+  State.CurrencyCount = Utilities::SaturatingAdd(State.CurrencyCount, count);
   Save(false);
   AddCurrencyEvent.Raise(count);
   CurrencyChangedEvent.Raise();
@@ -39,7 +40,7 @@ void CurrencyManager::AddCurrency(std::int32_t count) {
 }
 
 void CurrencyManager::DecreaseCurrency(std::int32_t count) {
-  State.CurrencyCount -= count;
+  State.CurrencyCount = Utilities::SaturatingSub(State.CurrencyCount, count);
   Save(false);
   DecreaseCurrencyEvent.Raise(State.CurrencyCount);
   CurrencyChangedEvent.Raise();

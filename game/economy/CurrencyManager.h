@@ -1,5 +1,6 @@
 #pragma once
-// The player's coin balance. Every change is saved at once, then announced.
+// The player's coin balance. Every change is saved at once, then announced. Amounts saturate at
+// the ends of the 32-bit range (a saved balance may be anything), never wrapping.
 #include <cstdint>
 
 #include "engine/core/Event.h"

@@ -1,6 +1,7 @@
 #include "game/economy/LevelManager.h"
 
 #include "game/core/EventsContainer.h"
+#include "game/core/SaturatingMath.h"
 
 namespace Managers::LevelsSystem {
 
@@ -10,13 +11,13 @@ void LevelManager::Start() {
 }
 
 void LevelManager::AddLevel() {
-  State.CurrentLevel += 1;
+  State.CurrentLevel = Utilities::SaturatingAdd(State.CurrentLevel, 1);
   Save(false);
   LevelUpdatedEven.Raise();
 }
 
 void LevelManager::SetLevel(std::int32_t level) {
-  State.CurrentLevel = level - 1;
+  State.CurrentLevel = Utilities::SaturatingSub(level, 1);
   Save(false);
   LevelUpdatedEven.Raise();
 }

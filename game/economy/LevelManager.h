@@ -14,10 +14,14 @@ class LevelManager : public Tallowmere::SaveServices::StateManager<LevelManagerS
   engine::Event<> LevelUpdatedEven;
 
   std::int32_t CurrentLevel() const { return State.CurrentLevel; }
+  // The number the player sees for a level index, index + 1, in 64 bits: a saved index may be
+  // the largest int32.
+  static std::int64_t ShownNumber(std::int32_t levelIndex) { return std::int64_t{levelIndex} + 1; }
 
   void CreateNewState() override { State = LevelManagerState{}; }
   void Start() override;
-  // One level on, saved; victories call it, and so does skipping a level that cannot be built.
+  // One level on (staying at the last index there is), saved; victories call it, and so does
+  // skipping a level that cannot be built.
   void AddLevel();
 
  private:

@@ -1,6 +1,7 @@
 #include "game/economy/UpgradeManager.h"
 
 #include "game/core/DataSystem/DataManager.h"
+#include "game/core/SaturatingMath.h"
 
 namespace UpgradeSystem {
 
@@ -17,11 +18,11 @@ const UpgradeManager::UpgradeData* UpgradeManager::GetCurrentJumpPowerUpgrade() 
 
 std::int32_t UpgradeManager::GetCurrentJumpPowerUpgradeValue() const {
   if (State.JumpPowerLevel <= 0) return 0;
-  return _jumpPowerUpgradeData->bonusEveryLevel * State.JumpPowerLevel;
+  return Utilities::SaturatingMul(_jumpPowerUpgradeData->bonusEveryLevel, State.JumpPowerLevel);
 }
 
 void UpgradeManager::UpgradeJumpPower() {
-  State.JumpPowerLevel += 1;
+  State.JumpPowerLevel = Utilities::SaturatingAdd(State.JumpPowerLevel, 1);
   Save(false);
   UpgradedEvent.Raise();
 }

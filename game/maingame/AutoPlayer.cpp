@@ -20,8 +20,8 @@ namespace Game::MainGame {
 
 using Managers::ManagersContainer;
 
-std::string AutoPlayer::Line(int shownLevel, const std::string& result, double seconds, int jumps,
-                             int coins) {
+std::string AutoPlayer::Line(std::int64_t shownLevel, const std::string& result, double seconds,
+                             int jumps, int coins) {
   return fmt::format("level {}: {} after {:.1f} s, {} jumps, {} coins", shownLevel, result, seconds,
                      jumps, coins);
 }
@@ -52,7 +52,8 @@ void AutoPlayer::BeginLevel(MainGameController& controller) {
   _jumps = 0;
   _ended = false;
   auto* levels = ManagersContainer::Instance().levelManager.Get();
-  const int shown = levels ? levels->State.CurrentLevel + 1 : 1;
+  const std::int64_t shown =
+      levels ? Managers::LevelsSystem::LevelManager::ShownNumber(levels->State.CurrentLevel) : 1;
   _retries = _played > 0 && shown == _shownLevel ? _retries + 1 : 0;
   _shownLevel = shown;
   _spacing = tapSpacing;

@@ -2,6 +2,7 @@
 // A bot that plays levels on its own: it taps the jump button with a simple policy (or at
 // scripted times), goes through the loading scene between levels like a player, and prints one
 // line per level. It lives through scene changes and quits after the asked number of levels.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,8 +37,8 @@ class AutoPlayer : public engine::Component {
   void Update() override;
 
   // One line, exactly: "level 3: victory after 14.2 s, 7 jumps, 300 coins".
-  static std::string Line(int shownLevel, const std::string& result, double seconds, int jumps,
-                          int coins);
+  static std::string Line(std::int64_t shownLevel, const std::string& result, double seconds,
+                          int jumps, int coins);
 
  private:
   void BeginLevel(MainGameController& controller);
@@ -51,7 +52,7 @@ class AutoPlayer : public engine::Component {
   int _retries = 0;        // lost attempts at the current level
   double _heldSince = -1;  // when an obstacle caught the horse; negative while free
   int _jumps = 0;
-  int _shownLevel = 1;
+  std::int64_t _shownLevel = 1;
   int _played = 0;
   bool _ended = false;
   std::vector<std::string> _lines;

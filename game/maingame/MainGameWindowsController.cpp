@@ -20,9 +20,9 @@ void MainGameWindowsController::Init(
     const Managers::DataSystem::Data::LevelInformationData& /*levelInformation*/,
     MainGameProgress* progress) {
   _progressSource = progress;
-  const int shown = ManagersContainer::Instance().levelManager
-                        ? ManagersContainer::Instance().levelManager->State.CurrentLevel + 1
-                        : 1;
+  auto* levels = ManagersContainer::Instance().levelManager.Get();
+  const std::int64_t shown =
+      levels ? Managers::LevelsSystem::LevelManager::ShownNumber(levels->State.CurrentLevel) : 1;
   std::string format = TTools::TLocalizationManager::Instance().GetLocalText("level_value_text");
   if (format.empty()) format = "{0}";
   try {

@@ -19,10 +19,22 @@ the text is the product, what it printed.
                          removes it
   --output REGEX         stdout and stderr together must match (searched, multi-line)
   --png FILE W H         FILE must be a W x H PNG picture with more than a few colours
+  --files GLOB OP N      the number of files (of any kind) matching GLOB after the run
+  --same GLOB FILE       the one file matching GLOB holds the bytes of FILE
+  --link PATH            PATH is still a symbolic link after the run
   --absent PATH          PATH must not exist after the run (a folder or file it must not make)
+  --timeout S            the run must end within S seconds (default 600)
+  --copies N             start N copies of the program at once; each is judged on its exit code
+                         and its own report
+Before the run, in the order given:
+  --fresh DIR            DIR is emptied (made anew)
+  --place PATH FILE      a copy of FILE at PATH (folders made as needed)
+  --place-link PATH TARGET  a symbolic link at PATH to TARGET
+  --place-fifo PATH      a named pipe at PATH
 Checks on the report or the save add --report to the program's arguments.
 """
 import argparse
+import glob
 import json
 import os
 import re
@@ -134,6 +146,54 @@ def make_assets(source, changes, tmp):
     return str(target)
 
 
+class Setup(argparse.Action):
+    """Keeps the preparing steps in the order they were given."""
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        namespace.setup.append((option_string, values))
+
+
+def prepare(steps):
+    for option, values in steps:
+        path = Path(values if isinstance(values, str) else values[0])
+        if option == "--fresh":
+            shutil.rmtree(path, ignore_errors=True)
+            path.mkdir(parents=True)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if path.is_symlink() or path.exists():
+            path.unlink()
+        if option == "--place":
+            shutil.copyfile(values[1], path)
+        elif option == "--place-link":
+            path.symlink_to(values[1])
+        elif option == "--place-fifo":
+            os.mkfifo(path)
+
+
+def run_copies(command, copies, wants_report, tmp, timeout, env=None):
+    """Starts every copy at once; returns (exit code or None on a timeout, output, report)."""
+    runs = []
+    for i in range(copies):
+        report_path = Path(tmp) / f"report-{i}.json"
+        args = command + ["--report", str(report_path)] if wants_report else command
+        process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   text=True, env=env)
+        runs.append((process, report_path))
+    results = []
+    for process, report_path in runs:
+        try:
+            output, _ = process.communicate(timeout=timeout)
+            code = process.returncode
+        except subprocess.TimeoutExpired:
+            process.kill()
+            output, _ = process.communicate()
+            code = None
+        report = json.loads(report_path.read_text()) if report_path.exists() else None
+        results.append((code, output, report))
+    return results
+
+
 def main():
     argv = sys.argv[1:]
     if "--" not in argv:
@@ -149,50 +209,79 @@ def main():
     parser.add_argument("--asset", nargs=2, action="append", default=[])
     parser.add_argument("--output", action="append", default=[])
     parser.add_argument("--png", nargs=3, action="append", default=[])
+    parser.add_argument("--files", nargs=3, action="append", default=[])
+    parser.add_argument("--same", nargs=2, action="append", default=[])
+    parser.add_argument("--link", action="append", default=[])
     parser.add_argument("--absent", action="append", default=[])
+    parser.add_argument("--timeout", type=float, default=600)
+    parser.add_argument("--copies", type=int, default=1)
+    parser.set_defaults(setup=[])
+    parser.add_argument("--fresh", action=Setup)
+    parser.add_argument("--place", nargs=2, action=Setup)
+    parser.add_argument("--place-link", nargs=2, action=Setup)
+    parser.add_argument("--place-fifo", action=Setup)
     checks = parser.parse_args(argv[:split])
     command = argv[split + 1:]
+    prepare(checks.setup)
 
+    problems = []
     with tempfile.TemporaryDirectory() as tmp:
-        report_path = Path(tmp) / "report.json"
-        wants_report = bool(checks.state or checks.save or checks.error)
-        if wants_report:
-            command = command + ["--report", str(report_path)]
+        wants_report = bool(checks.state or checks.save or checks.error or checks.copies > 1)
         env = None
         if checks.assets:
             env = dict(os.environ, HORSEGAME_ASSETS=make_assets(checks.assets, checks.asset, tmp))
-        run = subprocess.run(command, capture_output=True, text=True, timeout=600, env=env)
-        output = run.stdout + run.stderr
-        report = json.loads(report_path.read_text()) if report_path.exists() else None
-
-    problems = []
-    if run.returncode != checks.exit:
-        problems.append(f"exit code {run.returncode}, expected {checks.exit}")
-    if wants_report and report is None:
-        problems.append("the run left no report")
-    if report is not None:
-        logged = report.get("firstErrors", [])
-        logged += [line for line in report.get("lastErrors", []) if line not in logged]
-        if checks.error:
-            for pattern in checks.error:
-                if not any(re.search(pattern, line) for line in logged):
-                    problems.append(f"no error line matches /{pattern}/: {logged}")
-            for line in logged:
-                if not checks.allow_errors and not any(re.search(p, line) for p in checks.error):
-                    problems.append(f"unexpected error line: {line}")
-        elif not checks.allow_errors and report.get("errorLines", 0) != 0:
-            problems.append(f"{report['errorLines']} error lines logged: {logged}")
-        for path, op, value in checks.state:
-            got = lookup(report, path)
-            if not OPS[op](got, parse_value(value)):
-                problems.append(f"report {path} is {json.dumps(got)}, expected {op} {value}")
+        results = run_copies(command, checks.copies, wants_report, tmp, checks.timeout, env)
+    output = "".join(out for _, out, _ in results)
+    for i, (code, _, report) in enumerate(results):
+        who = f"copy {i + 1}: " if checks.copies > 1 else ""
+        if code is None:
+            problems.append(f"{who}did not end within {checks.timeout:g} s")
+        elif code != checks.exit:
+            problems.append(f"{who}exit code {code}, expected {checks.exit}")
+        if wants_report and report is None:
+            problems.append(f"{who}the run left no report")
+        if report is not None:
+            logged = report.get("firstErrors", [])
+            logged += [line for line in report.get("lastErrors", []) if line not in logged]
+            if checks.error:
+                for pattern in checks.error:
+                    if not any(re.search(pattern, line) for line in logged):
+                        problems.append(f"{who}no error line matches /{pattern}/: {logged}")
+                for line in logged:
+                    if not checks.allow_errors and not any(re.search(p, line) for p in checks.error):
+                        problems.append(f"{who}unexpected error line: {line}")
+            elif not checks.allow_errors and report.get("errorLines", 0) != 0:
+                problems.append(f"{who}{report['errorLines']} error lines logged: {logged}")
+            for path, op, value in checks.state:
+                got = lookup(report, path)
+                if not OPS[op](got, parse_value(value)):
+                    problems.append(f"{who}report {path} is {json.dumps(got)}, expected {op} {value}")
+    for pattern, op, value in checks.files:
+        count = len(glob.glob(pattern))
+        if not OPS[op](count, int(value)):
+            problems.append(f"{count} files match {pattern}, expected {op} {value}")
+    for pattern, original in checks.same:
+        found = glob.glob(pattern)
+        if len(found) != 1:
+            problems.append(f"{len(found)} files match {pattern}, expected 1")
+        elif Path(found[0]).read_bytes() != Path(original).read_bytes():
+            problems.append(f"{found[0]} does not hold the bytes of {original}")
+    for path in checks.link:
+        if not Path(path).is_symlink():
+            problems.append(f"{path} is no longer a symbolic link")
     if checks.save:
         data_dir = command[command.index("--data-dir") + 1] if "--data-dir" in command else None
         save_file = Path(data_dir or ".") / "SavesJson.json"
-        save = json.loads(save_file.read_text()) if save_file.exists() else None
-        if save is None:
+        save = None
+        # Never opened unless a regular file: a pipe left in its place would block the check.
+        if not save_file.is_file():
             problems.append(f"no save file at {save_file}")
         else:
+            try:
+                save = json.loads(save_file.read_text())
+            except (ValueError, UnicodeDecodeError, RecursionError) as e:
+                problems.append(f"{save_file} is not a JSON document: {e}")
+        if save is not None:
             for where, op, value in checks.save:
                 key, path = where.split(":", 1)
                 got = lookup(save.get("States", {}).get(key), path)

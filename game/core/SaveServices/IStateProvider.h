@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "game/core/SaveServices/IState.h"
 
@@ -14,7 +13,8 @@ class IStateProvider {
   virtual ~IStateProvider() = default;
 
   // The record under `type`, when the document holds one of type T. A record of another type
-  // is logged and treated as absent, so its manager starts from its defaults.
+  // is damage: the file is kept aside, the record treated as absent, so its manager starts from
+  // its defaults.
   template <class T>
   bool TryGetState(const std::string& type, std::shared_ptr<T>& state) {
     std::shared_ptr<IState> found;
@@ -22,8 +22,7 @@ class IStateProvider {
     if (!TryGetRecord(type, found)) return false;
     state = std::dynamic_pointer_cast<T>(found);
     if (!state) {
-      engine::Log::Error("[SaveSystem] The record saved for " + type + " is not a " +
-                         engine::FullTypeName<T>() + "; the manager starts from its defaults");
+      RecordOfAnotherType(type, engine::FullTypeName<T>());
       return false;
     }
     return true;
@@ -34,6 +33,8 @@ class IStateProvider {
 
  protected:
   virtual bool TryGetRecord(const std::string& type, std::shared_ptr<IState>& state) = 0;
+  // Logs the damage and keeps the file aside before the record under `type` is replaced.
+  virtual void RecordOfAnotherType(const std::string& type, const std::string& expected) = 0;
 };
 
 }  // namespace Tallowmere::SaveServices

@@ -1,5 +1,11 @@
 #include "game/core/SaveServices/SaveDocument.h"
 
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "engine/core/JsonDepth.h"
+
 namespace Tallowmere::SaveServices {
 namespace {
 
@@ -16,6 +22,72 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.replace(at, from.size(), to);
 }
 
+// Finds keys that occur twice in one object while the parser reads the text: the parser keeps
+// the last silently, and a save with a doubled field has been damaged (or edited) like one with
+// a value of the wrong form.
+class DuplicateKeyFinder {
+ public:
+  explicit DuplicateKeyFinder(const std::string& source) : source_(source) {}
+
+  bool operator()(int /*depth*/, nlohmann::detail::parse_event_t event, ordered_json& parsed) {
+    using Event = nlohmann::detail::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        CountElement();
+        break;
+      case Event::key:
+        if (!frames_.empty() && parsed.is_string()) {
+          Frame& top = frames_.back();
+          top.key = parsed.get<std::string>();
+          if (!top.keys.insert(top.key).second)
+            problems_.push_back(fmt::format("{}: {}duplicate key \"{}\", the last one is used",
+                                            source_, Location(), top.key));
+        }
+        break;
+      case Event::value:
+        CountElement();
+        break;
+    }
+    return true;
+  }
+  std::vector<std::string> TakeProblems() { return std::move(problems_); }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t index;
+    std::string key;
+    std::unordered_set<std::string> keys;
+  };
+
+  void CountElement() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+  // "States.Some.Manager: ", the path of the object holding the key.
+  std::string Location() const {
+    std::string path;
+    for (size_t i = 0; i + 1 < frames_.size(); ++i) {
+      if (frames_[i].array) {
+        path += Utilities::Json::IndexSegment(frames_[i].index);
+        continue;
+      }
+      if (!path.empty()) path += '.';
+      path += frames_[i].key;
+    }
+    return path.empty() ? path : path + ": ";
+  }
+
+  const std::string& source_;
+  std::vector<Frame> frames_;
+  std::vector<std::string> problems_;
+};
+
 }  // namespace
 
 bool ApplyLegacyRenames(std::string& text) {
@@ -29,7 +101,14 @@ bool ApplyLegacyRenames(std::string& text) {
 ParsedSave ParseSaveDocument(std::string_view text, const StateTypeRegistry& types,
                              const std::string& sourceName) {
   ParsedSave result;
-  ordered_json doc = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+  // Before the parser: it and the walk below recurse once per level of nesting.
+  if (auto at = engine::JsonTooDeepAt(text)) {
+    result.failure =
+        fmt::format("nested more than {} levels deep at byte {}", engine::kMaxJsonDepth, *at);
+    return result;
+  }
+  DuplicateKeyFinder duplicates(sourceName);
+  ordered_json doc = ordered_json::parse(text, std::ref(duplicates), /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     result.failure = "not a JSON document";
     return result;
@@ -79,10 +158,11 @@ ParsedSave ParseSaveDocument(std::string_view text, const StateTypeRegistry& typ
     }
     std::shared_ptr<IState> record = entry->create();
     entry->read(value, *record, ctx);
-    // A later duplicate key replaces an earlier one, as a dictionary would.
     result.data->States.Set(it.key(), std::move(record));
   }
-  result.problems = ctx.problems();
+  // A doubled key keeps its last value (as a dictionary would) and is reported.
+  result.problems = duplicates.TakeProblems();
+  result.problems.insert(result.problems.end(), ctx.problems().begin(), ctx.problems().end());
   return result;
 }
 

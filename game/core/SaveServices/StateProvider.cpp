@@ -32,7 +32,7 @@ void StateProvider::OnApplicationQuit() {
 
 void StateProvider::EnsureLoaded() {
   if (_saveData) return;
-  _saveData = LocalSaveProvider::LoadSave(_types);
+  _saveData = LocalSaveProvider::LoadSave(_types, &_damageKeptAs);
   if (!_saveData) {
     _saveData = std::make_unique<SaveData>();
     Save(false);
@@ -43,6 +43,17 @@ bool StateProvider::TryGetRecord(const std::string& type, std::shared_ptr<IState
   EnsureLoaded();
   state = _saveData->States.Find(type);
   return state != nullptr;
+}
+
+void StateProvider::RecordOfAnotherType(const std::string& type, const std::string& expected) {
+  // Until its manager registers its own record the document holds this one, so the file on
+  // disk (read at the start, or written since) still has it.
+  const std::string why = "The record saved for " + type + " is not a " + expected +
+                          "; the manager starts from its defaults";
+  if (_damageKeptAs.empty())
+    _damageKeptAs = LocalSaveProvider::KeepDamagedCopy(why, engine::LogLevel::Error);
+  else
+    engine::Log::Error("[SaveSystem] " + why + " (the old file is kept as " + _damageKeptAs + ")");
 }
 
 void StateProvider::RegisterState(const std::string& type, std::shared_ptr<IState> state) {

@@ -41,6 +41,7 @@ class StateProvider : public Utilities::Singleton<StateProvider>, public IStateP
 
  protected:
   bool TryGetRecord(const std::string& type, std::shared_ptr<IState>& state) override;
+  void RecordOfAnotherType(const std::string& type, const std::string& expected) override;
 
  private:
   // A failed write is retried with the next change or the next Flush, not every frame: the
@@ -51,6 +52,8 @@ class StateProvider : public Utilities::Singleton<StateProvider>, public IStateP
   bool Write();
 
   std::unique_ptr<SaveData> _saveData;
+  // Where the loaded file's damage was kept ("" while none was found): one copy per load.
+  std::string _damageKeptAs;
   StateTypeRegistry _types = StateTypeRegistry::Known();
   Unsaved _unsaved = Unsaved::None;
 };

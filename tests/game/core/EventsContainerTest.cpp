@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "game/core/EventsContainer.h"
 #include "game/core/ManagersContainer.h"
 #include "game/device/RateUsManager.h"
 #include "game/device/TLFirebaseAnalytics.h"
 #include "game/economy/LevelManager.h"
 #include "game/startup/LoadingManager.h"
-#include "support/TestEngine.h"
 #include "support/LogGuard.h"
+#include "support/TestEngine.h"
 
 using Managers::EventsContainer;
 using Managers::ManagersContainer;
@@ -67,8 +70,25 @@ TEST_F(EventsContainerTest, WinAndLossSendOneEventEachWithTheLevelJustPlayed) {
   EXPECT_EQ(defeats, 1);
 }
 
+// The largest level index a save can hold: a win keeps it (the step saturates) and every
+// analytics name carries it as it is.
+TEST_F(EventsContainerTest, TheLastLevelIndexStaysAndNamesItsEventsWithoutOverflow) {
+  auto client = AwakeAnalytics();  // its frame also starts the level manager
+  levels->State.CurrentLevel = std::numeric_limits<std::int32_t>::max() - 1;
+  hub->GameWin();  // the manager follows victories: one step to the last index
+  EXPECT_EQ(levels->CurrentLevel(), std::numeric_limits<std::int32_t>::max());
+  hub->GameWin();
+  hub->GameOver();
+  EXPECT_EQ(levels->CurrentLevel(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(client->events(),
+            (std::vector<std::string>{"app_open", "CompleteLevel_2147483646",
+                                      "CompleteLevel_2147483647", "Defeat_2147483647"}));
+  EXPECT_EQ(LevelManager::ShownNumber(levels->CurrentLevel()), 2147483648LL);
+}
+
 TEST_F(EventsContainerTest, NothingIsSentBeforeTheClientIsReady) {
-  testing_support::ExpectLogError("Could not resolve all Firebase dependencies: UnavailableMissing");
+  testing_support::ExpectLogError(
+      "Could not resolve all Firebase dependencies: UnavailableMissing");
   engine::LogCapture log;
   auto client = AwakeAnalytics(false);
   EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing",
@@ -99,7 +119,8 @@ TEST_F(EventsContainerTest, LoadingEventsAreRaisedAgainByTheHub) {
 }
 
 TEST_F(EventsContainerTest, ClientFailureIsLoggedAndReachesTheCaller) {
-  testing_support::ExpectLogError("[Firebase Analytic] Error: analytics client failed to log CompleteLevel_0");
+  testing_support::ExpectLogError(
+      "[Firebase Analytic] Error: analytics client failed to log CompleteLevel_0");
   auto client = AwakeAnalytics();
   client->failOnSend = true;
   engine::LogCapture log;

@@ -102,7 +102,7 @@ TEST(SaveDocument, NestedRecordsDatesAndEnumerationsHaveTheirForms) {
   EXPECT_EQ(WriteSaveDocument(*parsed.data, StateTypeRegistry::Known()), text);
 }
 
-TEST(SaveDocument, LaterDuplicateKeyWinsAndStaysInPlace) {
+TEST(SaveDocument, LaterDuplicateKeyWinsStaysInPlaceAndIsReported) {
   auto parsed = ParseSaveDocument(R"({"States": {
       "a": {"$type": "UpgradeSystem.UpgradeState, Maneworks", "JumpPowerLevel": 1},
       "b": {"$type": "UpgradeSystem.UpgradeState, Maneworks", "JumpPowerLevel": 2},
@@ -114,6 +114,42 @@ TEST(SaveDocument, LaterDuplicateKeyWinsAndStaysInPlace) {
   auto text = WriteSaveDocument(*parsed.data, StateTypeRegistry::Known());
   EXPECT_NE(text.find("\"JumpPowerLevel\": 3"), std::string::npos);
   EXPECT_EQ(text.find("\"JumpPowerLevel\": 1"), std::string::npos);
+  EXPECT_EQ(parsed.problems,
+            std::vector<std::string>{
+                "SavesJson.json: States: duplicate key \"a\", the last one is used"});
+}
+
+// Where a doubled key is reported: the path of the object that holds it, list places included.
+TEST(SaveDocument, DuplicateKeysAreLocated) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"States": {}, "States": {}})",
+       "SavesJson.json: duplicate key \"States\", the last one is used"},
+      {R"({"States": {"q": {"$type": "Managers.DailyQuestSystem.DailyQuestState, Maneworks",
+          "ActiveQuests": [{}, 7, [1, {"x": 1}], {"QuestInfo": {"goalValueMin": 1,
+          "goalValueMin": 2}}]}}})",
+       "SavesJson.json: States.q.ActiveQuests[3].QuestInfo: duplicate key \"goalValueMin\", the "
+       "last one is used"},
+      {R"({"States": {"k": {"$type": "UpgradeSystem.UpgradeState, Maneworks",
+          "JumpPowerLevel": 1, "$type": "UpgradeSystem.UpgradeState, Maneworks"}}})",
+       "SavesJson.json: States.k: duplicate key \"$type\", the last one is used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = ParseSaveDocument(c.text, StateTypeRegistry::Known());
+    ASSERT_TRUE(parsed.data);
+    ASSERT_FALSE(parsed.problems.empty());
+    EXPECT_EQ(parsed.problems.front(), c.problem);
+  }
+  auto plain =
+      ParseSaveDocument(R"({"States": {"a": {"$type": "UpgradeSystem.UpgradeState, Maneworks",
+      "JumpPowerLevel": 1}, "b": {"$type": "UpgradeSystem.UpgradeState, Maneworks",
+      "JumpPowerLevel": 1}}})",
+                        StateTypeRegistry::Known());
+  EXPECT_TRUE(plain.problems.empty()) << "equal keys in different objects are no duplicates";
 }
 
 TEST(SaveDocument, OutOfRangeIntegersAreLocatedProblems) {

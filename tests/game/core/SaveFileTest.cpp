@@ -6,13 +6,14 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "game/core/GameSettings/GameSettingsManager.h"
 #include "game/core/SaveServices/StateProvider.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/economy/SkinsManager.h"
-#include "tests/game/core/GameStart.h"
 #include "support/LogGuard.h"
+#include "tests/game/core/GameStart.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -120,25 +121,36 @@ TEST(SaveFile, AnotherModuleNameIsAnUnknownType) {
 }
 
 // Files that hold no document at all: each is moved aside, a fresh document is written, and
-// the log names the place.
+// the log names the place and the reason.
 TEST(SaveFile, DamagedFileIsMovedAsideAndAFreshOneWritten) {
-  const std::vector<std::string> damaged = {
-      R"({"States": {"Managers.LevelsSystem.LevelManager": {"$type": )",  // cut off mid-write
-      "\x01\x02 binary garbage \xff",
-      R"([1, 2, 3])",
-      R"({"Saves": {}})",
-      R"({"States": 5})",
+  struct Case {
+    std::string text;
+    std::string why;
+  };
+  // Nesting this deep overflowed the stack while the record was reported (about 52,000 levels).
+  const std::string deep = R"({"States": {"Managers.LevelsSystem.LevelManager": )" +
+                           std::string(60000, '[') + std::string(60000, ']') + "}}";
+  const std::vector<Case> damaged = {
+      // cut off mid-write
+      {R"({"States": {"Managers.LevelsSystem.LevelManager": {"$type": )", "not a JSON document"},
+      {"\x01\x02 binary garbage \xff", "not a JSON document"},
+      {R"([1, 2, 3])", "the document is not an object"},
+      {R"({"Saves": {}})", "no \"States\" object"},
+      {R"({"States": 5})", "no \"States\" object"},
+      {deep, "nested more than 64 levels deep at byte 112"},
   };
   for (size_t i = 0; i < damaged.size(); ++i) {
     SCOPED_TRACE(i);
     GameStart game("save-damaged-" + std::to_string(i));
-    game.PlaceSave(damaged[i]);
+    game.PlaceSave(damaged[i].text);
     LogCapture log;
     game.Start();
     auto aside = FilesStartingWith(game.dir(), "SavesJson.json.damaged-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadText(aside[0]), damaged[i]);
-    EXPECT_TRUE(log.Contains("moved to " + aside[0], LogLevel::Warning));
+    EXPECT_EQ(ReadText(aside[0]), damaged[i].text);
+    EXPECT_TRUE(
+        log.Contains("is damaged (" + damaged[i].why + "); the file was moved to " + aside[0],
+                     LogLevel::Warning));
     ExpectGolden(ReadText(game.savePath()), "fresh_start.json");
   }
 }
@@ -157,7 +169,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
   auto* coins = game.managers().GetCurrencyManager();
   const std::string before = ReadText(game.savePath());
   // The temporary file's place is taken by a folder: the write fails as on a full disk.
-  fs::create_directory(game.savePath() + ".tmp");
+  fs::create_directory(engine::AtomicWriteTempPath(game.savePath()));
   LogCapture log;
   coins->AddCurrency(50);
   game.Frames(1);  // the frame's end writes its changes
@@ -166,7 +178,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
       << "errors reach the log even with information lines switched off";
   EXPECT_EQ(coins->CurrencyCount(), 300 + 50) << "the game goes on with the state in memory";
 
-  fs::remove(game.savePath() + ".tmp");
+  fs::remove(engine::AtomicWriteTempPath(game.savePath()));
   coins->AddCurrency(1);
   game.Frames(1);
   EXPECT_NE(ReadText(game.savePath()).find("\"CurrencyCount\": 351"), std::string::npos);
@@ -218,18 +230,34 @@ TEST(SaveFile, NullMembersKeepConstructorDefaults) {
   EXPECT_EQ(game.managers().GetLevelManager()->State.CurrentLevel, 0);
 }
 
-TEST(SaveFile, RecordOfAnotherTypeUnderAManagersKeyGivesItsDefaults) {
+// The level's progress is lost to the defaults, so the old file is kept aside first; a second
+// record of the wrong type in the same file keeps no second copy.
+TEST(SaveFile, RecordOfAnotherTypeUnderAManagersKeyGivesItsDefaultsAndTheFileIsKeptAside) {
   testing_support::ExpectLogError("is not a Managers.LevelsSystem.LevelManagerState");
+  testing_support::ExpectLogError("is not a UpgradeSystem.UpgradeState");
   GameStart game("save-wrong-record");
-  game.PlaceSave(R"({"States": {"Managers.LevelsSystem.LevelManager":
-      {"$type": "UpgradeSystem.UpgradeState, Maneworks", "JumpPowerLevel": 4}}})");
+  const std::string original = R"({"States": {"Managers.LevelsSystem.LevelManager":
+      {"$type": "UpgradeSystem.UpgradeState, Maneworks", "JumpPowerLevel": 4},
+    "UpgradeSystem.UpgradeManager":
+      {"$type": "Managers.LevelsSystem.LevelManagerState, Maneworks", "CurrentLevel": 9},
+    "Tallowmere.Managers.CurrencySystem.CurrencyManager": {
+      "$type": "Tallowmere.Managers.CurrencySystem.CurrencyManagerState, Maneworks",
+      "CurrencyCount": 77}}})";
+  game.PlaceSave(original);
   LogCapture log;
   game.Start();
   EXPECT_EQ(game.managers().GetLevelManager()->State.CurrentLevel, 0);
+  EXPECT_EQ(game.managers().GetCurrencyManager()->CurrencyCount(), 77);
+  auto aside = FilesStartingWith(game.dir(), "SavesJson.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(aside[0]), original);
   EXPECT_TRUE(
       log.Contains("The record saved for Managers.LevelsSystem.LevelManager is not a "
-                   "Managers.LevelsSystem.LevelManagerState",
+                   "Managers.LevelsSystem.LevelManagerState; the manager starts from its "
+                   "defaults; the old file was kept as " +
+                       aside[0],
                    LogLevel::Error));
+  EXPECT_TRUE(log.Contains("(the old file is kept as " + aside[0] + ")", LogLevel::Error));
   EXPECT_NE(ReadText(game.savePath()).find("Managers.LevelsSystem.LevelManagerState, Maneworks"),
             std::string::npos);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/app/FocusPause.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/GameSettings/GameSettingsManager.h"
 #include "game/core/SaveServices/LocalSaveProvider.h"
@@ -224,7 +225,7 @@ TEST(SaveWritesOutsideAFrame, EngineShutdownWritesWhatIsUnsaved) {
 TEST_F(SaveWrites, AFailedWriteIsNotRetriedEveryFrameButByTheNextFlush) {
   testing_support::ExpectLogError("The game could not be saved");
   // The temporary file's place is taken by a folder: the write fails as on a full disk.
-  fs::create_directory(game.savePath() + ".tmp");
+  fs::create_directory(engine::AtomicWriteTempPath(game.savePath()));
   engine::LogCapture log;
   EXPECT_EQ(FrameWrites([&] { coins().AddCurrency(50); }), 0u);
   game.Frames(5);
@@ -232,7 +233,7 @@ TEST_F(SaveWrites, AFailedWriteIsNotRetriedEveryFrameButByTheNextFlush) {
   auto& provider = StateProvider::Instance();
   EXPECT_TRUE(provider.HasUnsavedChanges()) << "the change is still owed to the file";
 
-  fs::remove(game.savePath() + ".tmp");
+  fs::remove(engine::AtomicWriteTempPath(game.savePath()));
   EXPECT_TRUE(provider.Flush());
   EXPECT_TRUE(FileHas("\"CurrencyCount\": 350"));
   EXPECT_FALSE(provider.HasUnsavedChanges());

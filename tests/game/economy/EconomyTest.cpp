@@ -1,10 +1,14 @@
 // Coins, the level number and the jump upgrade, as the managers save and announce them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/SaveServices/StateProvider.h"
+#include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/economy/SkinsManager.h"
@@ -124,6 +128,64 @@ TEST_F(Economy, DestroyedLevelManagerNoLongerFollowsVictories) {
   game.engine().DestroyImmediate(levels);
   EXPECT_EQ(events.GameVictoryEvent.SubscriberCount(), before - 1);
   events.GameWin();  // must not reach the destroyed manager
+}
+
+// A saved balance may be anything an int32 holds: credits and debits stop at the ends of the
+// range instead of wrapping (a wrapped balance of coins would be a debt, and undefined).
+TEST_F(Economy, AmountsSaturateAtTheEndsOfTheRange) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  enum class Op { Add, AddInGame, Decrease };
+  struct Case {
+    std::int32_t balance;
+    Op op;
+    std::int32_t amount;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {2147483600, Op::Add, 100, kMax},
+      {2147483600, Op::AddInGame, 100, kMax},
+      {kMax, Op::Add, kMax, kMax},
+      {kMin + 5, Op::Decrease, 100, kMin},
+      {-10, Op::Decrease, kMax, kMin},
+      {kMin, Op::Add, -1, kMin},
+      {5, Op::Decrease, kMin, kMax},
+      {2147483600, Op::Add, 47, kMax},
+      {2147483600, Op::Decrease, -100, kMax},
+      {100, Op::Decrease, 30, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.balance << " op " << static_cast<int>(c.op) << " " << c.amount);
+    coins->State.CurrencyCount = c.balance;
+    if (c.op == Op::Add) coins->AddCurrency(c.amount);
+    if (c.op == Op::AddInGame) coins->AddCurrencyInGame(c.amount);
+    if (c.op == Op::Decrease) coins->DecreaseCurrency(c.amount);
+    EXPECT_EQ(coins->CurrencyCount(), c.expected);
+    EXPECT_TRUE(SavedAtFrameEnd("\"CurrencyCount\": " + std::to_string(c.expected)));
+  }
+  coins->_lastCollectedCount = kMax - 1;
+  coins->AddCurrencyInGame(100);
+  EXPECT_EQ(coins->GetLastCollectedCount(), kMax) << "the level's count saturates too";
+}
+
+// The saved upgrade level and keys are outside input as well: a step past the end stays there.
+TEST_F(Economy, UpgradeLevelAndKeysSaturate) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  auto* upgrades = game.managers().GetUpgradeManager();
+  auto data = std::make_shared<UpgradeSystem::UpgradeManager::JumpPowerUpgradeData>();
+  data->bonusEveryLevel = 2;
+  upgrades->SetJumpPowerUpgradeData(data);
+  upgrades->State.JumpPowerLevel = kMax;
+  EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgradeValue(), kMax) << "2 x the largest level";
+  upgrades->UpgradeJumpPower();
+  EXPECT_EQ(upgrades->State.JumpPowerLevel, kMax);
+  auto* bonus = game.managers().GetBonusGameManager();
+  bonus->State.MaxKeysCount = kMax;
+  bonus->State.KeysCount = kMax - 1;
+  bonus->AddKeys(5);
+  EXPECT_EQ(bonus->GetKeysCount(), kMax);
+  EXPECT_TRUE(SavedAtFrameEnd("\"KeysCount\": 2147483647"));
 }
 
 TEST_F(Economy, JumpUpgradeBonusGrowsPerStepBought) {

@@ -1,0 +1,35 @@
+// A save at the largest level index and nearly the largest balance: the level is shown, played
+// and won without a number wrapping anywhere (HUD, the bot's line, the saved step, the coins).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "game/economy/CurrencyManager.h"
+#include "game/maingame/MainGameWindowsController.h"
+#include "tests/game/core/GameStart.h"
+#include "tests/game/maingame/LevelFixture.h"
+
+TEST(LargestLevel, IsShownPlayedAndKeptWithoutOverflow) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  game_test::LevelRun run("largest-level");
+  game_test::WriteText(run.engine().platform().persistentDataPath() + "/SavesJson.json", R"({
+  "States": {
+    "Managers.LevelsSystem.LevelManager": {
+      "$type": "Managers.LevelsSystem.LevelManagerState, Maneworks", "CurrentLevel": 2147483647},
+    "Tallowmere.Managers.CurrencySystem.CurrencyManager": {
+      "$type": "Tallowmere.Managers.CurrencySystem.CurrencyManagerState, Maneworks",
+      "CurrencyCount": 2147483600}}})");
+  run.Start(1);
+  auto* controller = run.RunUntilLevel();
+  ASSERT_NE(controller, nullptr);
+  auto* windows = controller->mainGameWindowsController.Get();
+  ASSERT_NE(windows, nullptr);
+  EXPECT_NE(windows->levelText().find("2147483648"), std::string::npos) << windows->levelText();
+  const auto lines = run.RunUntilDone();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("level 2147483648: victory after ", 0), 0u) << lines[0];
+  auto& managers = Managers::ManagersContainer::Instance();
+  EXPECT_EQ(managers.GetLevelManager()->CurrentLevel(), kMax);
+  EXPECT_EQ(managers.GetCurrencyManager()->CurrencyCount(), kMax) << "the coins picked up saturate";
+}
