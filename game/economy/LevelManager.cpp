@@ -5,6 +5,17 @@
 
 namespace Managers::LevelsSystem {
 
+void LevelManager::Awake() {
+  StateManager::Awake();
+  if (State.CurrentLevel >= 0) return;
+  if (auto* provider = _stateProvider.Get())
+    provider->KeepBeforeReset("The saved level " + std::to_string(State.CurrentLevel) +
+                                  " lies before the first; play starts again from the first level",
+                              engine::LogLevel::Error);
+  State.CurrentLevel = 0;
+  Save(false);
+}
+
 void LevelManager::Start() {
   _victorySubscription = engine::ScopedSubscription(EventsContainer::Instance().GameVictoryEvent,
                                                     *this, [this] { OnLevelVictory(); });

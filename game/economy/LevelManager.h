@@ -19,6 +19,9 @@ class LevelManager : public Tallowmere::SaveServices::StateManager<LevelManagerS
   static std::int64_t ShownNumber(std::int32_t levelIndex) { return std::int64_t{levelIndex} + 1; }
 
   void CreateNewState() override { State = LevelManagerState{}; }
+  // A saved level before the first is damage: the file is kept aside and play starts again from
+  // the first level.
+  void Awake() override;
   void Start() override;
   // One level on (staying at the last index there is), saved; victories call it, and so does
   // skipping a level that cannot be built.

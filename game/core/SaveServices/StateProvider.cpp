@@ -48,12 +48,17 @@ bool StateProvider::TryGetRecord(const std::string& type, std::shared_ptr<IState
 void StateProvider::RecordOfAnotherType(const std::string& type, const std::string& expected) {
   // Until its manager registers its own record the document holds this one, so the file on
   // disk (read at the start, or written since) still has it.
-  const std::string why = "The record saved for " + type + " is not a " + expected +
-                          "; the manager starts from its defaults";
+  KeepBeforeReset("The record saved for " + type + " is not a " + expected +
+                      "; the manager starts from its defaults",
+                  engine::LogLevel::Error);
+}
+
+void StateProvider::KeepBeforeReset(const std::string& why, engine::LogLevel level) {
   if (_damageKeptAs.empty())
-    _damageKeptAs = LocalSaveProvider::KeepDamagedCopy(why, engine::LogLevel::Error);
+    _damageKeptAs = LocalSaveProvider::KeepDamagedCopy(why, level);
   else
-    engine::Log::Error("[SaveSystem] " + why + " (the old file is kept as " + _damageKeptAs + ")");
+    engine::Log::Write(level,
+                       "[SaveSystem] " + why + " (the old file is kept as " + _damageKeptAs + ")");
 }
 
 void StateProvider::RegisterState(const std::string& type, std::shared_ptr<IState> state) {

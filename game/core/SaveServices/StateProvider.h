@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
+
 #include "game/core/SaveServices/IStateProvider.h"
 #include "game/core/SaveServices/SaveData.h"
 #include "game/core/SaveServices/StateTypeRegistry.h"
@@ -33,6 +35,10 @@ class StateProvider : public Utilities::Singleton<StateProvider>, public IStateP
   bool HasUnsavedChanges() const { return _unsaved != Unsaved::None; }
   // Deletes the file; the records in memory stay, and changes not yet written are dropped.
   void DeleteSaves();
+
+  // A manager found its loaded record unusable and is about to reset it: the file as it is on
+  // disk is kept aside first (once per load) and `why` logged at `level`.
+  void KeepBeforeReset(const std::string& why, engine::LogLevel level = engine::LogLevel::Warning);
 
   // The record types this provider reads and writes (the game's, plus any a manager adds).
   StateTypeRegistry& types() { return _types; }

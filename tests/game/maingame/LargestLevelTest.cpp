@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "game/economy/CurrencyManager.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
 
@@ -32,4 +34,32 @@ TEST(LargestLevel, IsShownPlayedAndKeptWithoutOverflow) {
   auto& managers = Managers::ManagersContainer::Instance();
   EXPECT_EQ(managers.GetLevelManager()->CurrentLevel(), kMax);
   EXPECT_EQ(managers.GetCurrencyManager()->CurrencyCount(), kMax) << "the coins picked up saturate";
+}
+
+// A saved level before the first is damage: the old file is kept aside, and play starts from the
+// first level (it played "level -4", with an error for every level it looked up).
+TEST(LargestLevel, ALevelBeforeTheFirstIsDamageAndStartsFromTheFirst) {
+  testing_support::ExpectLogError("The saved level -5 lies before the first");
+  game_test::LevelRun run("negative-level");
+  const std::string dir = run.engine().platform().persistentDataPath();
+  const std::string saved = R"({
+  "States": {
+    "Managers.LevelsSystem.LevelManager": {
+      "$type": "Managers.LevelsSystem.LevelManagerState, Maneworks", "CurrentLevel": -5}}})";
+  game_test::WriteText(dir + "/SavesJson.json", saved);
+  run.Start(1);
+  auto* controller = run.RunUntilLevel();
+  ASSERT_NE(controller, nullptr);
+  auto& levels = *Managers::ManagersContainer::Instance().GetLevelManager();
+  EXPECT_EQ(levels.CurrentLevel(), 0);
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("SavesJson.json.damaged-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(game_test::ReadText(entry.path().string()), saved);
+    }
+  EXPECT_EQ(kept, 1);
+  const auto lines = run.RunUntilDone();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("level 1: victory after ", 0), 0u) << lines[0];
 }
