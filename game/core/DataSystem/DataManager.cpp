@@ -147,7 +147,7 @@ bool DataManager::TryGetCurrentLevelData(
   auto* levels = ManagersContainer::Instance().GetLevelManager();
   if (!levels) {
     levelData.reset();
-    engine::Log::Error(std::string(kTag) + "No level manager: no current level");
+    engine::Log::Error(fmt::format("{}No level manager: no current level", kTag));
     return false;
   }
   return TryGetLevelDataByLevel(levels->State.CurrentLevel, levelData);
