@@ -65,8 +65,8 @@ class StateManager : public engine::Component {
     Save(false);
   }
   void RegisterOwnState() { _stateProvider->RegisterState(TypeKey(), _stateRecord); }
-  // Whether State came from the save file (false: CreateNewState built it). Managers check
-  // what they read; a record they built themselves needs no check.
+  // Whether State came from the save file (false: CreateNewState built it). What was read may
+  // be damage, and the old file is kept aside before a manager mends it.
   bool StateWasLoaded() const { return _stateWasLoaded; }
 
   engine::Handle<StateProvider> _stateProvider;
