@@ -1,8 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 
 #include "game/core/JsonFields.h"
+#include "game/core/SaturatingMath.h"
 #include "game/core/SaveServices/IState.h"
 
 namespace Managers::BonusGame {
@@ -14,8 +16,17 @@ struct BonusGameState : Tallowmere::SaveServices::IState {
       : KeysCount(keysCount), MaxKeysCount(maxKeysCount) {}
   std::int32_t ChestOpenCounterToUnlockSkin = 0;
   std::int32_t GameStartCounter = 0;
-  std::int32_t KeysCount;
+  std::int32_t KeysCount;  // 0..MaxKeysCount
   std::int32_t MaxKeysCount;
+
+  // Up to the limit; a count of 0 or less changes nothing.
+  void AddKey(std::int32_t count) {
+    if (count > 0) KeysCount = std::min(MaxKeysCount, Utilities::SaturatingAdd(KeysCount, count));
+  }
+  // Down to 0; a count of 0 or less changes nothing.
+  void RemoveKey(std::int32_t count) {
+    if (count > 0) KeysCount = std::max(0, Utilities::SaturatingSub(KeysCount, count));
+  }
   static constexpr auto Fields() {
     using Utilities::Json::Field;
     return std::tuple{

@@ -24,13 +24,29 @@ void CurrencyManager::Start() {
                                                                    [this] { OnGameStart(); });
 }
 
+namespace {
+
+// An amount below 0 would move the balance the other way: a credit that takes coins, a debit
+// that gives them. It is a caller's fault, refused whole.
+bool RefuseNegative(std::int32_t count, const char* operation) {
+  if (count >= 0) return false;
+  engine::Log::Error(
+      fmt::format("[CurrencyManager] {} refused a negative amount ({}); the balance is unchanged",
+                  operation, count));
+  return true;
+}
+
+}  // namespace
+
 void CurrencyManager::AddCurrencyInGame(std::int32_t count) {
+  if (RefuseNegative(count, "AddCurrencyInGame")) return;
   _lastCollectedCount = Utilities::SaturatingAdd(_lastCollectedCount, count);
   Save(false);
   AddCurrency(count);
 }
 
 void CurrencyManager::AddCurrency(std::int32_t count) {
+  if (RefuseNegative(count, "AddCurrency")) return;
   State.CurrencyCount = Utilities::SaturatingAdd(State.CurrencyCount, count);
   Save(false);
   AddCurrencyEvent.Raise(count);
@@ -40,6 +56,7 @@ void CurrencyManager::AddCurrency(std::int32_t count) {
 }
 
 void CurrencyManager::DecreaseCurrency(std::int32_t count) {
+  if (RefuseNegative(count, "DecreaseCurrency")) return;
   State.CurrencyCount = Utilities::SaturatingSub(State.CurrencyCount, count);
   Save(false);
   DecreaseCurrencyEvent.Raise(State.CurrencyCount);

@@ -1,6 +1,7 @@
 #pragma once
 // The player's coin balance. Every change is saved at once, then announced. Amounts saturate at
-// the ends of the 32-bit range (a saved balance may be anything), never wrapping.
+// the ends of the 32-bit range (a saved balance may be anything), never wrapping; a negative
+// amount is refused with an error (nothing changes, is saved or announced).
 #include <cstdint>
 
 #include "engine/core/Event.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The horse (or rider) looks. Saved as numbers, so the values bind exactly.
 #include <cstdint>
+#include <string>
 
 #include "game/core/JsonFields.h"
 
@@ -114,3 +115,15 @@ struct Utilities::Json::EnumNames<Managers::ShopManager::Skin> {
       {"Alien_Humanoid", S::Alien_Humanoid},
   };
 };
+
+namespace Managers::ShopManager {
+
+// "Zebra (5)" for logs; a value with no member shows its number alone.
+inline std::string SkinName(Skin skin) {
+  const auto value = std::to_string(static_cast<std::int32_t>(skin));
+  for (const auto& n : Utilities::Json::EnumNames<Skin>::kNames)
+    if (n.value == skin) return std::string(n.name) + " (" + value + ")";
+  return value;
+}
+
+}  // namespace Managers::ShopManager

@@ -17,6 +17,8 @@ class UpgradeManager : public Tallowmere::SaveServices::StateManager<UpgradeStat
 
   engine::Event<> UpgradedEvent;
 
+  // The saved state is set up (a level below 0 is damage: the file is kept aside and the level
+  // starts again at 0), then the catalogue record is taken.
   void Awake() override;
   void CreateNewState() override { State = UpgradeState{}; }
 
@@ -26,8 +28,9 @@ class UpgradeManager : public Tallowmere::SaveServices::StateManager<UpgradeStat
   const UpgradeData* GetCurrentJumpPowerUpgrade() const;
   // bonusEveryLevel for every step bought; 0 at level 0 or below.
   std::int32_t GetCurrentJumpPowerUpgradeValue() const;
-  // The caller has checked the step exists and taken the payment.
-  void UpgradeJumpPower();
+  // One step on, saved and announced; the caller has taken the payment. Refused (false, a
+  // warning) when every step is bought, so a payment that lands twice cannot pass the last step.
+  bool UpgradeJumpPower();
 
   // Tests and tools may give the steps directly.
   void SetJumpPowerUpgradeData(std::shared_ptr<const JumpPowerUpgradeData> data) {

@@ -91,7 +91,7 @@ DataManager::DataManager() {
 }
 
 void DataManager::Awake() {
-  LoadFrom(engine().platform().assetsPath() + "/config");
+  LoadFrom(configFolder.empty() ? engine().platform().assetsPath() + "/config" : configFolder);
 }
 
 void DataManager::LoadFrom(const std::string& dir) {

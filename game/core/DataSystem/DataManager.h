@@ -22,7 +22,7 @@ namespace Managers::DataSystem {
 class DataManager : public Utilities::Singleton<DataManager> {
  public:
   DataManager();
-  // Reads the catalogue from the game's assets folder.
+  // Reads the catalogue from `configFolder`, or from the game's assets folder when it is empty.
   void Awake() override;
   // Reads every asset from `configDir` (a folder of <asset name>.json files).
   void LoadFrom(const std::string& configDir);
@@ -52,6 +52,10 @@ class DataManager : public Utilities::Singleton<DataManager> {
   Data::TemplateRef GetHorseModelByType(ShopManager::Skin skin) const;
   // The first entry for `skin`; null when there is none.
   const Data::HorseInfoData* GetHorseDataByType(ShopManager::Skin skin) const;
+
+  // Configured: a folder of <asset name>.json files to read in place of the shipped ones
+  // (tests and tools start the game on a catalogue of their own).
+  std::string configFolder;
 
   // Configured references, one per asset.
   std::shared_ptr<const Data::CommonData> commonData;

@@ -55,7 +55,8 @@ class StateManager : public engine::Component {
   void Setup() {
     _stateProvider->types().template Add<T>();
     std::shared_ptr<T> loaded;
-    if (_stateProvider->TryGetState<T>(TypeKey(), loaded))
+    _stateWasLoaded = _stateProvider->TryGetState<T>(TypeKey(), loaded);
+    if (_stateWasLoaded)
       State = *loaded;
     else
       CreateNewState();
@@ -64,11 +65,15 @@ class StateManager : public engine::Component {
     Save(false);
   }
   void RegisterOwnState() { _stateProvider->RegisterState(TypeKey(), _stateRecord); }
+  // Whether State came from the save file (false: CreateNewState built it). What was read may
+  // be damage, and the old file is kept aside before a manager mends it.
+  bool StateWasLoaded() const { return _stateWasLoaded; }
 
   engine::Handle<StateProvider> _stateProvider;
 
  private:
   mutable std::string _typeKey;
+  bool _stateWasLoaded = false;
 };
 
 }  // namespace Tallowmere::SaveServices

@@ -18,27 +18,13 @@
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
+using game_test::ExpectGolden;
 using game_test::FilesStartingWith;
 using game_test::GameStart;
 using game_test::ReadText;
 using Managers::ShopManager::Skin;
 
 namespace {
-
-std::string GoldenPath(const std::string& name) {
-  return std::string(HORSEGAME_SOURCE_ASSETS) + "/../tests/game/core/golden/" + name;
-}
-
-// Compares bytes with the checked-in file; HORSEGAME_UPDATE_GOLDEN=1 rewrites it instead.
-void ExpectGolden(const std::string& actual, const std::string& name) {
-  const std::string path = GoldenPath(name);
-  if (const char* update = std::getenv("HORSEGAME_UPDATE_GOLDEN"); update && *update == '1') {
-    game_test::WriteText(path, actual);
-    GTEST_SKIP() << "golden file rewritten: " << path;
-  }
-  ASSERT_TRUE(fs::exists(path)) << path;
-  EXPECT_EQ(ReadText(path), actual) << "differs from " << path;
-}
 
 constexpr const char* kLevelKey = "Managers.LevelsSystem.LevelManager";
 
@@ -69,6 +55,8 @@ TEST(SaveFile, RecordsPresentAreKeptAndTheFileIsRewrittenInOrder) {
 
 TEST(SaveFile, LegacySkinNamesAreRenamedAndTheSkinsKept) {
   GameStart game("save-legacy");
+  game.PutCatalogue("HorseResources",
+                    game_test::HorseCatalogue({"Default", "Zebra", "CyborgMan_Humanoid"}));
   game.PlaceSave(R"({
   "States": {
     "Managers.ShopManager.SkinsManager": {
@@ -186,6 +174,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndTheNextSaveTriesAgain) {
 
 TEST(SaveFile, ValueOfTheWrongFormKeepsTheDefaultAndTheRestIsRead) {
   GameStart game("save-bad-value");
+  game.PutCatalogue("HorseResources", game_test::HorseCatalogue({"Default", "Zebra"}));
   game.PlaceSave(R"({"States": {
     "Tallowmere.Managers.GameSettingsSystem.GameSettingsManager": {
       "$type": "Tallowmere.Managers.GameSettingsSystem.GameSettingsState, Maneworks",

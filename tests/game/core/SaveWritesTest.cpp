@@ -68,6 +68,8 @@ struct SaveWrites : ::testing::Test {
   ChangeInFrame* inFrame = nullptr;
 
   void SetUp() override {
+    game.PutCatalogue("HorseResources",
+                      game_test::HorseCatalogue({"Default", "CyborgMan_Humanoid"}));
     game.Start();
     inFrame = &game.engine().CreateObject("change").AddComponent<ChangeInFrame>();
   }

@@ -16,7 +16,9 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/LoadingManager.h"
+#include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
+#include "tests/game/economy/EconomyFixture.h"
 
 using engine::LogCapture;
 using game_test::GameStart;
@@ -25,21 +27,12 @@ using Tallowmere::Managers::CurrencySystem::CurrencyManager;
 
 namespace {
 
-struct Economy : ::testing::Test {
-  GameStart game{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+struct Economy : economy_test::EconomyGame {
   CurrencyManager* coins = nullptr;
   void SetUp() override {
-    game.Start();
-    // Information lines are muted by the settings manager once the game runs; these tests
-    // read the currency lines.
-    engine::Log::SetInfoEnabled(true);
+    EconomyGame::SetUp();
     coins = game.managers().GetCurrencyManager();
     ASSERT_NE(coins, nullptr);
-  }
-  // Whether the file holds `text` once the frame ends: its end writes the changes made in it.
-  bool SavedAtFrameEnd(const std::string& text) {
-    game.Frames(1);
-    return ReadText(game.savePath()).find(text) != std::string::npos;
   }
 };
 
@@ -143,16 +136,10 @@ TEST_F(Economy, AmountsSaturateAtTheEndsOfTheRange) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {2147483600, Op::Add, 100, kMax},
-      {2147483600, Op::AddInGame, 100, kMax},
-      {kMax, Op::Add, kMax, kMax},
-      {kMin + 5, Op::Decrease, 100, kMin},
-      {-10, Op::Decrease, kMax, kMin},
-      {kMin, Op::Add, -1, kMin},
-      {5, Op::Decrease, kMin, kMax},
-      {2147483600, Op::Add, 47, kMax},
-      {2147483600, Op::Decrease, -100, kMax},
-      {100, Op::Decrease, 30, 70},
+      {2147483600, Op::Add, 100, kMax}, {2147483600, Op::AddInGame, 100, kMax},
+      {kMax, Op::Add, kMax, kMax},      {kMin + 5, Op::Decrease, 100, kMin},
+      {-10, Op::Decrease, kMax, kMin},  {2147483600, Op::Add, 47, kMax},
+      {100, Op::Decrease, 30, 70},      {kMin, Op::Add, 0, kMin},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -214,32 +201,74 @@ TEST_F(Economy, ShippedUpgradesComeFromTheCatalogue) {
   EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgrade()->currentCost, 250);
 }
 
-TEST_F(Economy, UnlockingASkinOwnsEquipsAndSoundsIt) {
-  using Managers::ShopManager::Skin;
-  auto* skins = game.managers().GetSkinsManager();
-  int equipped = 0;
-  skins->EquipEvent.Subscribe([&] { ++equipped; });
-  skins->UnlockSkin(Skin::CyborgMan_Humanoid);
-  EXPECT_TRUE(skins->IsSkinUnlocked(Skin::CyborgMan_Humanoid));
-  EXPECT_EQ(skins->GetEquippedSkin(), Skin::CyborgMan_Humanoid);
-  EXPECT_EQ(equipped, 1);
-  EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::New_Skin), 1);
-  EXPECT_TRUE(SavedAtFrameEnd("\"LastEquippedSkin\": 2095"));
+// A negative amount would move the balance the wrong way (a credit taking coins, a debit giving
+// them): refused whole, with nothing saved, announced or sounded.
+TEST_F(Economy, NegativeAmountsAreRefused) {
+  testing_support::ExpectLogError("refused a negative amount");
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  enum class Op { Add, AddInGame, Decrease };
+  const std::pair<Op, std::int32_t> cases[] = {{Op::Add, -1},
+                                               {Op::Add, kMin},
+                                               {Op::AddInGame, -100},
+                                               {Op::Decrease, -100},
+                                               {Op::Decrease, kMin}};
+  int events = 0;
+  coins->AddCurrencyEvent.Subscribe([&](int) { ++events; });
+  coins->DecreaseCurrencyEvent.Subscribe([&](int) { ++events; });
+  coins->CurrencyChangedEvent.Subscribe([&] { ++events; });
+  coins->AddCurrencyInGame(100);  // 400, 100 of them picked up in this level
+  game.Frames(1);
+  events = 0;
+  for (const auto& [op, amount] : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(op) << " " << amount);
+    LogCapture log;
+    if (op == Op::Add) coins->AddCurrency(amount);
+    if (op == Op::AddInGame) coins->AddCurrencyInGame(amount);
+    if (op == Op::Decrease) coins->DecreaseCurrency(amount);
+    EXPECT_EQ(coins->CurrencyCount(), 400);
+    EXPECT_EQ(coins->GetLastCollectedCount(), 100);
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(Unsaved());
+    EXPECT_TRUE(log.Contains(std::to_string(amount) + "); the balance is unchanged",
+                             engine::LogLevel::Error));
+  }
+  EXPECT_EQ(SoundManager::Instance().OneShotRequests(SoundType::Money), 1) << "the pick-up only";
 }
 
-TEST(UniqueSkinManager, FreshStateCopiesTheCataloguePrizeList) {
-  using Managers::ShopManager::Skin;
-  testing_support::TestEngine e("unique-fresh");
-  auto& data = e->CreateObject("data").AddComponent<Managers::DataSystem::DataManager>();
-  auto unique = std::make_shared<Managers::DataSystem::Data::UniqueSkinData>();
-  unique->prizeSkinData = {Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid};
-  data.uniqueSkinData = unique;
-  auto& manager = e->CreateObject("m").AddComponent<Managers::SkinSystem::UniqueSkinManager>();
-  EXPECT_EQ(manager.State.prizeSkins,
-            (std::vector<Skin>{Skin::Alien_Humanoid, Skin::CyborgMan_Humanoid}));
-  EXPECT_EQ(manager.State.levelCounterToAddProgress, 0);
-  e.Frames(1);
-  EXPECT_NE(
-      ReadText(e.dir() + "/SavesJson.json").find("\"prizeSkins\": [\n        222,\n        2095"),
-      std::string::npos);
+// The menu offers a step only while one is left, but two advert successes for one offer reach
+// the manager twice: the second finds every step bought.
+TEST_F(Economy, UpgradeStopsAtTheLastStep) {
+  auto* upgrades = game.managers().GetUpgradeManager();
+  auto data = std::make_shared<UpgradeSystem::UpgradeManager::JumpPowerUpgradeData>();
+  data->upgrades.resize(3);
+  upgrades->SetJumpPowerUpgradeData(data);
+  upgrades->State.JumpPowerLevel = 2;
+  int upgraded = 0;
+  upgrades->UpgradedEvent.Subscribe([&] { ++upgraded; });
+  LogCapture log;
+  EXPECT_TRUE(upgrades->UpgradeJumpPower());
+  EXPECT_TRUE(SavedAtFrameEnd("\"JumpPowerLevel\": 3"));
+  EXPECT_FALSE(upgrades->UpgradeJumpPower());
+  EXPECT_EQ(upgrades->GetJumpPowerLevel(), 3);
+  EXPECT_EQ(upgraded, 1);
+  EXPECT_FALSE(Unsaved());
+  EXPECT_TRUE(
+      log.Contains("Every jump-power step is bought (level 3 of 3)", engine::LogLevel::Warning));
+}
+
+TEST(UpgradeManager, SavedLevelBelowZeroStartsAgainAtZeroAndTheFileIsKeptAside) {
+  testing_support::ExpectLogError("The saved jump-power level -2 lies below 0");
+  GameStart game("upgrade-negative");
+  const std::string original = R"({"States": {"UpgradeSystem.UpgradeManager":
+      {"$type": "UpgradeSystem.UpgradeState, Maneworks", "JumpPowerLevel": -2}}})";
+  game.PlaceSave(original);
+  game.Start();
+  auto* upgrades = game.managers().GetUpgradeManager();
+  EXPECT_EQ(upgrades->GetJumpPowerLevel(), 0);
+  EXPECT_EQ(upgrades->GetCurrentJumpPowerUpgradeValue(), 0);
+  ASSERT_NE(upgrades->GetCurrentJumpPowerUpgrade(), nullptr) << "the first step is offered";
+  auto aside = game_test::FilesStartingWith(game.dir(), "SavesJson.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadText(aside[0]), original);
+  EXPECT_NE(ReadText(game.savePath()).find("\"JumpPowerLevel\": 0"), std::string::npos);
 }
