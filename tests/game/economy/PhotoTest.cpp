@@ -159,15 +159,18 @@ TEST(PhotoCacheTest, OnlyTheLevelSceneClearsThePhoto) {
   auto* manager = game.managers().GetScreenshotManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->GetCachedTexture(), nullptr);
+  // Only the manager holds the photo; `taken` names it, `photo` sees it go.
   std::weak_ptr<Texture2D> photo;
+  const Texture2D* taken = nullptr;
   {
     auto t = std::make_shared<Texture2D>(4, 4);
     photo = t;
+    taken = t.get();
     manager->CacheTexture(t);
   }
   game.engine().scenes().LoadScene("ui-demo");
   game.Frames(2);
-  EXPECT_EQ(manager->GetCachedTexture(), photo.lock());
+  EXPECT_EQ(manager->GetCachedTexture().get(), taken);
   game.engine().scenes().LoadScene(Constants::SceneKeys::MainSceneName);
   game.Frames(1);
   EXPECT_EQ(manager->GetCachedTexture(), nullptr);
@@ -183,10 +186,13 @@ TEST(PhotoCacheTest, APhotoLastsUntilTheNextLevelStarts) {
   auto* manager = Managers::ManagersContainer::Instance().GetScreenshotManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->GetCachedTexture(), nullptr);
+  // Only the manager holds the photo; `taken` names it, `photo` sees it go.
   std::weak_ptr<Texture2D> photo;
+  const Texture2D* taken = nullptr;
   {
     auto t = std::make_shared<Texture2D>(4, 4);
     photo = t;
+    taken = t.get();
     manager->CacheTexture(t);
   }
   engine::Engine& e = run.engine();
@@ -194,18 +200,19 @@ TEST(PhotoCacheTest, APhotoLastsUntilTheNextLevelStarts) {
   for (int i = 0; i < 60 * 120 && bot.levelsPlayed() < 1; ++i) run.Frames(1);
   ASSERT_EQ(bot.levelsPlayed(), 1);
   EXPECT_EQ(e.scenes().activeScene().handle, level.handle) << "still the level just won";
-  EXPECT_EQ(manager->GetCachedTexture(), photo.lock());
+  EXPECT_EQ(manager->GetCachedTexture().get(), taken);
   // The loading scene comes between the levels; it leaves the photo alone.
   auto nextLevel = [&] {
     const engine::Scene& now = e.scenes().activeScene();
     return now.handle != level.handle && now.name == Constants::SceneKeys::MainSceneName;
   };
+  bool keptBetweenLevels = true;
   for (int i = 0; i < 60 * 20 && !nextLevel(); ++i) {
-    if (e.scenes().activeScene().name != Constants::SceneKeys::MainSceneName) {
-      EXPECT_EQ(manager->GetCachedTexture(), photo.lock()) << e.scenes().activeScene().name;
-    }
+    if (e.scenes().activeScene().name != Constants::SceneKeys::MainSceneName)
+      keptBetweenLevels = keptBetweenLevels && manager->GetCachedTexture().get() == taken;
     run.Frames(1);
   }
+  EXPECT_TRUE(keptBetweenLevels);
   ASSERT_TRUE(nextLevel());
   EXPECT_EQ(manager->GetCachedTexture(), nullptr);
   EXPECT_TRUE(photo.expired());
