@@ -32,6 +32,7 @@
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
+#include "game/economy/TextureCapture.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
 #include "game/startup/Constants.h"
@@ -161,6 +162,54 @@ void BM_RenderFrameCpu(benchmark::State& state) {
   state.counters["particles"] = st.particles;
 }
 BENCHMARK(BM_RenderFrameCpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// A photo: the synthetic scene also seen by a second camera drawing into a 1280x720 target, read
+// back into a new picture (CameraCaptureTexture). The capture runs inside the frame's logic (a
+// contact handler), so it is set against the frame's drawing of the same scene, both cameras,
+// measured in the same iteration. The GPU is idle before each side (glFinish, untimed), so the
+// capture's figure is the read-back, the row flip and the picture, not the frame's rendering.
+void BM_PhotoCapture1280x720_VsFrame(benchmark::State& state) {
+  Scene scene(true);
+  if (!scene.renderer || !scene.renderer->ok()) {
+    state.SkipWithError("no GL context (SDL offscreen driver)");
+    return;
+  }
+  auto& photo = scene.engine->CreateObject("PhotoCamera");
+  photo.transform().SetPosition({0, 4, -6});
+  photo.transform().SetRotation(LookRotation({0, -0.4f, 1}));
+  photo.AddComponent<Camera>().targetTexture = std::make_shared<RenderTarget>(1280, 720);
+  auto& capture = photo.AddComponent<TextureCapture::CameraCapture>();
+  std::vector<double> frameUs, captureUs;
+  int frame = 0;
+  for (auto _ : state) {
+    scene.Move(frame++);
+    glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.renderer->DrawFrame();
+    glFinish();  // the frame's rendering is the baseline here: the capture waits for it too
+    const auto t1 = std::chrono::steady_clock::now();
+    const auto picture = capture.CameraCaptureTexture();
+    const auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(picture.get());
+    if (!picture || picture->width() != 1280) {
+      state.SkipWithError("the capture gave no 1280x720 picture");
+      return;
+    }
+    const double f = std::chrono::duration<double>(t1 - t0).count();
+    const double c = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(c);
+    frameUs.push_back(f * 1e6);
+    captureUs.push_back(c * 1e6);
+  }
+  state.counters["capture_median_us"] = Percentile(captureUs, 0.5);
+  state.counters["capture_p99_us"] = Percentile(captureUs, 0.99);
+  state.counters["frame_median_us"] = Percentile(frameUs, 0.5);
+  state.counters["capture_frame_ratio"] = Percentile(captureUs, 0.5) / Percentile(frameUs, 0.5);
+}
+BENCHMARK(BM_PhotoCapture1280x720_VsFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 // The heaviest shipped level as the game draws it at 720x1280, the bot playing: the
 // game's own scene, camera, HUD and effects. Each timed frame is one engine frame's drawing

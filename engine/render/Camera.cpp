@@ -29,10 +29,15 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)), id_(NextTargetId()) {}
 
-Image RenderTarget::ReadPixels() const {
+std::optional<Image> RenderTarget::TryReadPixels() const {
   if (Engine* e = Engine::TryGet())
     if (auto* r = e->GetSubsystem<Renderer>()) return r->ReadTarget(*this);
-  return Image(width_, height_);
+  return std::nullopt;
+}
+
+Image RenderTarget::ReadPixels() const {
+  auto pixels = TryReadPixels();
+  return pixels ? std::move(*pixels) : Image(width_, height_);
 }
 
 glm::mat4 Camera::ViewMatrix() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Cameras, the sun, off-screen render targets and screen images of a render target.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -16,14 +17,17 @@ namespace engine::render {
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 // An off-screen picture a camera can draw into. Its GPU side is made by the renderer on first
-// use; ReadPixels reads it back (a blank picture of the same size when nothing renders).
+// use; ReadPixels reads it back.
 class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
  public:
   RenderTarget(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint64_t id() const { return id_; }
-  // Rows top first, RGBA.
+  // What the GPU holds, RGBA rows top first, width x height; none when no renderer runs
+  // (headless).
+  std::optional<Image> TryReadPixels() const;
+  // The same, or a blank picture of the target's size when nothing renders.
   Image ReadPixels() const;
 
  private:

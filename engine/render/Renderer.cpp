@@ -639,6 +639,12 @@ unsigned Renderer::TextureOf(const RenderTarget& target) {
 }
 
 Image Renderer::ReadTarget(const RenderTarget& target) {
+  if (!enabled_ && ok_) {
+    RenderWorld& world = RenderWorld::Of(engine_);
+    const std::vector<Camera*> cams = world.cameras;  // in depth order
+    for (Camera* c : cams)
+      if (c->targetTexture.get() == &target) DrawCamera(*c, world);
+  }
   GpuTarget& t = TargetFor(target);
   Image img(t.width, t.height);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);

@@ -55,6 +55,8 @@ class Renderer final : public Subsystem {
 
   // The game view of the default framebuffer as last drawn (before the buffers swap).
   Image ReadScreen() const;
+  // A render target's picture, rows top first. While drawing is off, the cameras that draw into
+  // it draw first, so the picture is the scene as it is now, not one the skipped frames left.
   Image ReadTarget(const RenderTarget& target);
   // The GL texture holding a render target's picture, for interface code that draws it itself.
   unsigned TextureOf(const RenderTarget& target);

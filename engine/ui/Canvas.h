@@ -150,6 +150,8 @@ class UiSystem : public Subsystem {
 
   void BeginFrame() override;
   void Render(float interpolation) override;
+  // Draws the canvases once a renderer runs (null before, and headless).
+  const UiRenderer* uiRenderer() const { return renderer_.get(); }
 
  private:
   friend class Canvas;

@@ -1,14 +1,11 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace engine::ui {
 
 namespace {
-std::atomic<std::uint64_t> g_nextSprite{1};
-
 float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   const glm::vec2 ab = b - a;
   const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
@@ -17,14 +14,22 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 Sprite::Sprite(std::string name, int width, int height)
-    : name_(std::move(name)), image_(width, height), id_(g_nextSprite++) {}
+    : Sprite(std::move(name), std::make_shared<render::Texture2D>(width, height)) {}
+
+Sprite::Sprite(std::string name, render::Texture2DPtr texture, glm::vec2 pivot, float pixelsPerUnit)
+    : name_(std::move(name)),
+      texture_(texture ? std::move(texture) : std::make_shared<render::Texture2D>(0, 0)),
+      pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
 
 template <class Coverage>
 void Sprite::Paint(glm::vec2 min, glm::vec2 max, Color color, Coverage&& coverage) {
+  render::Image& image = texture_->image();
+  texture_->Apply();  // the GPU copy follows the paint
   const int x0 = std::max(0, static_cast<int>(std::floor(min.x)) - 1);
   const int y0 = std::max(0, static_cast<int>(std::floor(min.y)) - 1);
-  const int x1 = std::min(image_.width() - 1, static_cast<int>(std::ceil(max.x)) + 1);
-  const int y1 = std::min(image_.height() - 1, static_cast<int>(std::ceil(max.y)) + 1);
+  const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(max.x)) + 1);
+  const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(max.y)) + 1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       // Signed distance (negative inside) to coverage of a one-pixel edge.
@@ -32,7 +37,7 @@ void Sprite::Paint(glm::vec2 min, glm::vec2 max, Color color, Coverage&& coverag
           coverage(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
       const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * color.a;
       if (a <= 0) continue;
-      const Color under = image_.At(x, y);
+      const Color under = image.At(x, y);
       const float outA = a + under.a * (1 - a);
       Color c{0, 0, 0, outA};
       if (outA > 0) {
@@ -40,7 +45,7 @@ void Sprite::Paint(glm::vec2 min, glm::vec2 max, Color color, Coverage&& coverag
         c.g = (color.g * a + under.g * under.a * (1 - a)) / outA;
         c.b = (color.b * a + under.b * under.a * (1 - a)) / outA;
       }
-      image_.Set(x, y, c);
+      image.Set(x, y, c);
     }
 }
 

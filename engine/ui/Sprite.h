@@ -1,6 +1,8 @@
 #pragma once
-// Procedural pictures for icons: painted on the CPU with anti-aliased shapes into an RGBA
-// image, uploaded by the interface renderer on first use. Nothing is loaded from files.
+// Pictures the interface draws: a region of a texture (the whole of it here) with a pivot and a
+// scale in pixels per unit. Icons are painted on the CPU with anti-aliased shapes into a texture
+// of their own; a sprite can also show a texture made elsewhere (a photo read back from a render
+// target), sharing its pixels. The interface renderer uploads the texture on first use.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -8,20 +10,30 @@
 #include <vector>
 #include "engine/core/Color.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 namespace engine::ui {
 
 class Sprite {
  public:
+  // A blank texture of its own to paint on.
   Sprite(std::string name, int width, int height);
-  const std::string& name() const { return name_; }
-  render::Image& image() { return image_; }
-  const render::Image& image() const { return image_; }
-  std::uint64_t id() const { return id_; }
-  std::uint64_t version() const { return version_; }
-  void Touch() { ++version_; }  // after painting
+  // The whole of `texture` (shared, not copied).
+  Sprite(std::string name, render::Texture2DPtr texture, glm::vec2 pivot = {0.5f, 0.5f},
+         float pixelsPerUnit = 100.0f);
 
-  // Painting in pixels (y down), blended over what is there.
+  const std::string& name() const { return name_; }
+  const render::Texture2DPtr& texture() const { return texture_; }
+  render::Image& image() { return texture_->image(); }
+  const render::Image& image() const { return texture_->image(); }
+  // Where the sprite's origin lies, as a fraction of its size from the bottom left.
+  glm::vec2 pivot() const { return pivot_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  // In pixels and in units (pixels / pixelsPerUnit).
+  glm::ivec2 pixelSize() const { return {texture_->width(), texture_->height()}; }
+  glm::vec2 size() const { return glm::vec2(pixelSize()) / pixelsPerUnit_; }
+
+  // Painting in pixels (y down), blended over what is there; the GPU copy follows.
   void FillCircle(glm::vec2 c, float r, Color color);
   void FillRing(glm::vec2 c, float r, float width, Color color);
   void FillPolygon(const std::vector<glm::vec2>& points, Color color);
@@ -36,9 +48,9 @@ class Sprite {
   template <class Coverage>
   void Paint(glm::vec2 min, glm::vec2 max, Color color, Coverage&& coverage);
   std::string name_;
-  render::Image image_;
-  std::uint64_t id_;
-  std::uint64_t version_ = 1;
+  render::Texture2DPtr texture_;
+  glm::vec2 pivot_{0.5f, 0.5f};
+  float pixelsPerUnit_ = 100.0f;
 };
 
 }  // namespace engine::ui

@@ -176,25 +176,39 @@ UiRenderer::~UiRenderer() {
   if (program_) glDeleteProgram(program_);
 }
 
+void UiRenderer::DropGoneTextures() {
+  std::erase_if(sprites_, [](auto& kv) {
+    if (!kv.second.owner.expired()) return false;
+    glDeleteTextures(1, &kv.second.texture);
+    return true;
+  });
+}
+
 unsigned UiRenderer::SpriteTexture(const Sprite& sprite) {
-  auto& slot = sprites_[sprite.id()];
-  if (!slot.texture) glGenTextures(1, &slot.texture);
+  const render::Texture2D& texture = *sprite.texture();
+  auto& slot = sprites_[texture.id()];
+  if (!slot.texture) {
+    glGenTextures(1, &slot.texture);
+    slot.owner = sprite.texture();
+  }
   glBindTexture(GL_TEXTURE_2D, slot.texture);
-  if (slot.version != sprite.version()) {
+  if (slot.version != texture.version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.image().width(), sprite.image().height(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, sprite.image().pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.image().pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    slot.version = sprite.version();
+    slot.version = texture.version();
   }
   return slot.texture;
 }
 
 void UiRenderer::Draw(const render::Viewport&) {
   if (!program_) return;
+  // A handful of entries: walking them every frame frees a dropped photo at once.
+  DropGoneTextures();
   auto canvases = system_.SortedCanvases();
   if (canvases.empty()) return;
   glDisable(GL_DEPTH_TEST);

@@ -103,6 +103,27 @@ TEST_F(GlTest, OffscreenTargetReadsBackWhatTheCameraSaw) {
   EXPECT_EQ(Compare(img, again, 0).maxChannelDelta, 0);
 }
 
+// Frames skipped before a scripted screenshot leave a target as it was; a read then draws it, so
+// a picture taken meanwhile is the scene as it is, not a stale one.
+TEST_F(GlTest, ReadingATargetWhileDrawingIsOffDrawsItFirst) {
+  auto target = std::make_shared<RenderTarget>(32, 16);
+  auto& cam = AddCamera({0, 0, 0}, {0, 0, 1}, target);
+  cam.clearFlags = ClearFlags::SolidColor;
+  cam.backgroundColor = Color::Red();
+  e().Frame(1.0 / 60);
+  ASSERT_TRUE(Near(target->ReadPixels().At(16, 8), Color::Red()));
+  renderer_->SetEnabled(false);
+  cam.backgroundColor = Color::Blue();
+  AddShape(Meshes::Box({0.5f, 0.5f, 0.5f}), Material::Unlit(Color::Green()), {0, 0, 5});
+  e().Frame(1.0 / 60);
+  const auto img = target->TryReadPixels();
+  ASSERT_TRUE(img.has_value());
+  EXPECT_EQ(img->width(), 32);
+  EXPECT_EQ(img->height(), 16);
+  EXPECT_TRUE(Near(img->At(1, 1), Color::Blue()));
+  EXPECT_TRUE(Near(img->At(16, 8), Color::Green()));
+}
+
 TEST_F(GlTest, EmissionShinesWithoutLightAndAlphaBlends) {
   auto target = std::make_shared<RenderTarget>(64, 64);
   auto& cam = AddCamera({0, 0, 0}, {0, 0, 1}, target);
@@ -267,6 +288,16 @@ INSTANTIATE_TEST_SUITE_P(Contexts, DemoPictureTest, ::testing::Values(false, tru
 }  // namespace
 
 namespace {
+
+TEST(RenderTargetTest, NothingToReadWithoutARenderer) {
+  TestEngine e("no-renderer");
+  auto target = std::make_shared<RenderTarget>(40, 30);
+  EXPECT_FALSE(target->TryReadPixels().has_value());
+  const Image blank = target->ReadPixels();
+  EXPECT_EQ(blank.width(), 40);
+  EXPECT_EQ(blank.height(), 30);
+  EXPECT_EQ(blank.At(20, 15).a, 0);
+}
 
 TEST(FitAspectTest, KeepsNineBySixteenWithBars) {
   struct Case {
