@@ -71,7 +71,10 @@ class ReadContext {
   // "expected an integer, got \"abc\""
   void Expected(std::string_view what, const ordered_json& got) {
     std::string text = got.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    if (text.size() > 60) {
+      text.resize(57);
+      text += "...";
+    }
     Problem("expected " + std::string(what) + ", got " + text);
   }
   bool reportUnknownFields() const { return reportUnknown_; }
