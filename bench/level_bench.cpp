@@ -18,13 +18,16 @@
 #include "bench/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/LocalSaveProvider.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
+#include "game/horse/HorseModel.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
 #include "game/obstacles/Collectables.h"
@@ -233,6 +236,144 @@ void BM_FarmLevelStep_FullVsBullet(benchmark::State& state) {
   LevelStepFullVsBullet(state, kFarmLevel);
 }
 BENCHMARK(BM_FarmLevelStep_FullVsBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The same clone twice from the same state each frame, once as the game sets up its joints and
+// once with every joint on the world's solver passes: what the joints' own passes cost a bare
+// step at the states the bot's play visits. The order alternates.
+void BM_HeaviestLevelJointPasses_VsWorldPasses(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  engine::Engine e(Config("joint-passes"));
+  int level = -1;
+  auto& bot = StartLevel(e, kHeaviestLevel, &level);
+  bot.levelsToPlay = 1 << 20;
+  auto& physics = engine::PhysicsWorld::Of(e);
+  auto& world = physics.bulletWorld();
+  std::unique_ptr<bench::BulletClone> tuned, plain;
+  std::vector<double> tunedUs, plainUs;
+  auto time = [](auto&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  };
+  auto& levels = *Managers::ManagersContainer::Instance().levelManager;
+  auto playing = [&] {
+    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+    return c && c->started();
+  };
+  int n = 0;
+  for (auto _ : state) {
+    levels.State.CurrentLevel = level;
+    while (!playing()) e.Frame(0.02);
+    if (!tuned || !tuned->Mirrors(world)) {
+      tuned = std::make_unique<bench::BulletClone>(world, physics.settings());
+      plain = std::make_unique<bench::BulletClone>(world, physics.settings());
+      plain->UseWorldPassesForJoints();
+    }
+    const auto poses = tuned->Snapshot();
+    const bool tunedFirst = n++ % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      auto& clone = (k == 0) == tunedFirst ? *tuned : *plain;
+      clone.Apply(poses);
+      (&clone == tuned.get() ? tunedUs : plainUs).push_back(time([&] { clone.Step(); }));
+    }
+    e.Frame(0.02);
+  }
+  const double t = Percentile(tunedUs, 0.5), p = Percentile(plainUs, 0.5);
+  state.counters["joint_passes_step_us"] = t;
+  state.counters["world_passes_step_us"] = p;
+  state.counters["joint_passes_step_ratio"] = t / p;
+  engine::Log::SetInfoEnabled(true);
+}
+BENCHMARK(BM_HeaviestLevelJointPasses_VsWorldPasses)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// How well the player's rig holds together while the bot plays the heavy levels until it wins
+// each (at most five attempts): after every fixed step, each of the rig's own joints (not the
+// catches that hold it to an obstacle) is read while the rig is a ragdoll: the distance between
+// the joint's two anchors and the degrees it is turned past its limits.
+class RigJointProbe : public engine::Subsystem {
+ public:
+  explicit RigJointProbe(engine::Engine& e) : engine_(e) {}
+  void FixedStep(float) override {
+    auto* c = engine_.FindObjectOfType<Game::MainGame::MainGameController>();
+    auto* horse = c ? c->horseModel() : nullptr;
+    auto* rig = horse ? horse->_horseRigidModelController.Get() : nullptr;
+    if (!rig) return;
+    for (const auto& handle : rig->rigidBodies) {
+      auto* body = handle.Get();
+      if (!body || body->isKinematic()) continue;
+      for (auto* joint : body->gameObject().GetComponents<engine::Joint>()) {
+        if (dynamic_cast<engine::FixedJoint*>(joint) || !joint->built()) continue;
+        const double mm = joint->separation() * 1000.0;
+        const double deg = joint->limitOvershoot();
+        separationMax = std::max(separationMax, mm);
+        overshootMax = std::max(overshootMax, deg);
+        separationSum += mm;
+        overshootSum += deg;
+        separations.push_back(mm);
+        ++samples;
+      }
+    }
+  }
+  double separationMax = 0, overshootMax = 0, separationSum = 0, overshootSum = 0;
+  std::vector<double> separations;
+  long samples = 0;
+
+ private:
+  engine::Engine& engine_;
+};
+
+void BM_RigJointsOverTheHeavyLevels(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  double sepMax = 0, sepSum = 0, overMax = 0, overSum = 0, simulated = 0;
+  long samples = 0;
+  std::vector<double> separations;
+  int victories = 0, levelsPlayed = 0;
+  for (auto _ : state) {
+    for (const char* map : {kHeaviestLevel, kFarmLevel}) {
+      engine::Engine e(Config("rig-joints"));
+      int level = -1;
+      auto& bot = StartLevel(e, map, &level);
+      bot.levelsToPlay = 5;
+      auto& probe = e.AddSubsystem<RigJointProbe>(e);
+      auto won = [&] {
+        return !bot.lines().empty() && bot.lines().back().find("victory") != std::string::npos;
+      };
+      const double t0 = e.time().time();
+      while (!won() && bot.levelsPlayed() < bot.levelsToPlay) e.Frame(1.0 / 60);
+      simulated += e.time().time() - t0;
+      const std::string expected = fmt::format("level {}:", level + 1);
+      for (const auto& line : bot.lines())
+        if (line.rfind(expected, 0) != 0)
+          state.SkipWithError(("another level was played: " + line).c_str());
+      victories += won() ? 1 : 0;
+      levelsPlayed += bot.levelsPlayed();
+      sepMax = std::max(sepMax, probe.separationMax);
+      overMax = std::max(overMax, probe.overshootMax);
+      sepSum += probe.separationSum;
+      overSum += probe.overshootSum;
+      samples += probe.samples;
+      separations.insert(separations.end(), probe.separations.begin(), probe.separations.end());
+      engine::Log::SetInfoEnabled(true);
+    }
+  }
+  if (samples == 0) {
+    state.SkipWithError("the rig never moved as a ragdoll");
+    return;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["separation_max_mm"] = sepMax;
+  state.counters["separation_mean_mm"] = sepSum / static_cast<double>(samples);
+  state.counters["separation_p99_mm"] = Percentile(separations, 0.99);
+  state.counters["overshoot_max_deg"] = overMax;
+  state.counters["overshoot_mean_deg"] = overSum / static_cast<double>(samples);
+  state.counters["joint_samples"] = static_cast<double>(samples) / runs;
+  state.counters["simulated_s"] = simulated / runs;
+  state.counters["levels_played"] = levelsPlayed / runs;
+  state.counters["victories"] = victories / runs;
+}
+BENCHMARK(BM_RigJointsOverTheHeavyLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Collects its coin during Update, as the horse's trigger would during the fixed step: the
 // frame then pays for the pick-up and its saves. An inactive coin is not collected.

@@ -1,8 +1,12 @@
 #include "engine/physics/Joint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/constants.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +24,12 @@ namespace {
 bool ValidLimit(float f) {
   return !std::isnan(f) && f >= 0;
 }  // infinity means unbreakable
+
+// The turn of a rotation, in [0, pi] radians.
+float TurnOf(const glm::quat& q) {
+  const float w = std::min(1.0f, std::abs(q.w));
+  return 2.0f * std::acos(w);
+}
 }  // namespace
 
 Joint::Joint() = default;
@@ -85,6 +95,33 @@ void Joint::SetAnchor(const glm::vec3& a) {
   MarkDirty();
 }
 
+void Joint::SetSolverIterations(int passes) {
+  if (passes < 0) {
+    Log::Error(fmt::format("[Physics] Solver passes of '{}' refused", gameObject().name()));
+    return;
+  }
+  solverIterations_ = passes;
+  if (world_) world_->ApplySolverIterations(*this);
+}
+
+float Joint::separation() const {
+  if (!constraint_ || !own_) return 0;
+  const btTransform& a = own_->body_->getWorldTransform();
+  const glm::vec3 onA = ToGlm(a * physics_detail::ToBt(frameAPos_));
+  glm::vec3 onB = frameBPos_;
+  if (builtOther_)
+    onB = ToGlm(builtOther_->body_->getWorldTransform() * physics_detail::ToBt(frameBPos_));
+  return glm::length(onA - onB);
+}
+
+float Joint::limitOvershoot() const {
+  if (!constraint_ || !own_) return 0;
+  const glm::quat a = ToGlm(own_->body_->getWorldTransform().getRotation()) * frameARot_;
+  glm::quat b = frameBRot_;
+  if (builtOther_) b = ToGlm(builtOther_->body_->getWorldTransform().getRotation()) * frameBRot_;
+  return std::max(0.0f, OvershootDegrees(*constraint_, glm::normalize(glm::inverse(b) * a)));
+}
+
 glm::vec3 Joint::currentForce() const {
   return constraint_ && feedback_ ? ToGlm(feedback_->m_appliedForceBodyA) : glm::vec3(0);
 }
@@ -99,6 +136,10 @@ std::unique_ptr<btTypedConstraint> FixedJoint::CreateConstraint(btRigidBody& a, 
                                                                 const btTransform& frameA,
                                                                 const btTransform& frameB) {
   return std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
+}
+
+float FixedJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat& relative) const {
+  return glm::degrees(TurnOf(relative));
 }
 
 void FixedJoint::ApplyPreprocessing(btTypedConstraint& c, bool on) {
@@ -141,6 +182,23 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& a, 
   return hinge;
 }
 
+float HingeJoint::OvershootDegrees(btTypedConstraint& c, const glm::quat& /*relative*/) const {
+  if (!useLimits_) return 0;
+  // Bullet's own reading of the angle, the one its limit acts on.
+  auto& hinge = static_cast<btHingeConstraint&>(c);
+  const float angle = hinge.getHingeAngle(hinge.getRigidBodyA().getCenterOfMassTransform(),
+                                          hinge.getRigidBodyB().getCenterOfMassTransform());
+  const float lower = glm::radians(lower_), upper = glm::radians(upper_);
+  if (angle >= lower && angle <= upper) return 0;
+  // Outside the range the nearer end counts, going round either way.
+  auto around = [](float x) {
+    const float full = glm::two_pi<float>();
+    x = std::fmod(x, full);
+    return x < 0 ? x + full : x;
+  };
+  return glm::degrees(std::min(around(lower - angle), around(angle - upper)));
+}
+
 void ConeTwistJoint::SetAxis(const glm::vec3& axis) {
   if (!Finite(axis) || glm::length(axis) < 1e-6f) {
     Log::Error(fmt::format("[Physics] Joint axis of '{}' refused", gameObject().name()));
@@ -160,6 +218,26 @@ void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
   swing2_ = swing2;
   twist_ = twist;
   MarkDirty();
+}
+
+float ConeTwistJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat& relative) const {
+  // Bullet's split: the swing takes the axis (x) where it points, the twist is what is left.
+  const glm::vec3 x(1, 0, 0);
+  const glm::vec3 pointed = glm::normalize(relative * x);
+  const glm::quat swing = glm::rotation(x, pointed);
+  const glm::quat twist = glm::inverse(swing) * relative;
+  const float swingAngle = TurnOf(swing);
+  // The swing limit along the swing's axis: swing1 about z, swing2 about y, an ellipse between.
+  float swingLimit = glm::radians(swing1_);
+  const glm::vec2 axis(swing.y, swing.z);
+  if (glm::length(axis) > 1e-6f) {
+    const glm::vec2 n = glm::normalize(axis);
+    const float s1 = glm::radians(swing1_), s2 = glm::radians(swing2_);
+    const float inv = n.x * n.x / std::max(s2 * s2, 1e-12f) + n.y * n.y / std::max(s1 * s1, 1e-12f);
+    swingLimit = 1.0f / std::sqrt(inv);
+  }
+  const float twistAngle = TurnOf(twist);
+  return glm::degrees(std::max(swingAngle - swingLimit, twistAngle - glm::radians(twist_)));
 }
 
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody& a, btRigidBody& b,

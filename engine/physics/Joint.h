@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -46,6 +47,19 @@ class Joint : public Component {
   const glm::vec3& anchor() const { return anchor_; }
   void SetAnchor(const glm::vec3& a);
 
+  // Solver passes over this joint's rows each step (contacts keep the world's passes): a chain
+  // of bodies under a sudden load holds together with more. 0 takes the world's
+  // PhysicsSettings::jointSolverIterations.
+  int solverIterations() const { return solverIterations_; }
+  void SetSolverIterations(int passes);
+
+  // How well the joint holds the bodies as they are now (after the last step); 0 while unbuilt.
+  // The distance between its anchor on its own body and the same anchor on the connected body
+  // (or in the world), in metres.
+  float separation() const;
+  // Degrees the bodies are turned past the joint's limits (a fixed joint's limit is no turn).
+  float limitOvershoot() const;
+
   // Force and torque the joint applied to its own body in the last step.
   glm::vec3 currentForce() const;
   glm::vec3 currentTorque() const;
@@ -66,6 +80,9 @@ class Joint : public Component {
   // The frame's axes in the own body's space; fixed joints leave it as is.
   virtual glm::vec3 jointAxis() const { return glm::vec3(1, 0, 0); }
   virtual void ApplyPreprocessing(btTypedConstraint& /*c*/, bool /*on*/) {}
+  // Degrees past the limits, from the built constraint and the rotation of the joint's frame on
+  // its own body relative to its frame on the connected body (both in world space).
+  virtual float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const = 0;
   void MarkDirty();
 
  private:
@@ -80,12 +97,17 @@ class Joint : public Component {
   float breakTorque_ = std::numeric_limits<float>::infinity();
   bool enableCollision_ = false;
   bool enablePreprocessing_ = true;
+  int solverIterations_ = 0;
   glm::vec3 anchor_{0.0f};
   bool registered_ = false;
   bool dirty_ = true;
   bool broken_ = false;
   std::unique_ptr<btTypedConstraint> constraint_;
   std::unique_ptr<btJointFeedback> feedback_;
+  // The frames the constraint was built with, in each body's centre-of-mass space (B's in the
+  // world when it holds to the world); x is the joint's axis.
+  glm::vec3 frameAPos_{0.0f}, frameBPos_{0.0f};
+  glm::quat frameARot_{1, 0, 0, 0}, frameBRot_{1, 0, 0, 0};
 };
 
 class FixedJoint final : public Joint {
@@ -94,6 +116,7 @@ class FixedJoint final : public Joint {
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) override;
   void ApplyPreprocessing(btTypedConstraint& c, bool on) override;
+  float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
 };
 
 // Turns about `axis` (own local space), optionally within [lowerLimit, upperLimit] degrees.
@@ -111,6 +134,7 @@ class HingeJoint final : public Joint {
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) override;
   glm::vec3 jointAxis() const override { return axis_; }
+  float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
@@ -134,6 +158,7 @@ class ConeTwistJoint final : public Joint {
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) override;
   glm::vec3 jointAxis() const override { return axis_; }
+  float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};

@@ -11,6 +11,9 @@ struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   // Constraint solver passes per step; more hold joints stiffer for more solver time (Bullet: 10).
   int solverIterations = 10;
+  // Passes over the joints' rows alone (contacts keep solverIterations), for jointed bodies that
+  // must hold together under sudden loads; 0 takes solverIterations. A joint may set its own.
+  int jointSolverIterations = 0;
   // m/s and rad/s; a body slower than both for 2 s falls asleep (Bullet's defaults).
   float linearSleepThreshold = 0.8f;
   float angularSleepThreshold = 1.0f;

@@ -658,6 +658,13 @@ void PhysicsWorld::RemoveConstraint(Joint& j) {
   j.builtOther_ = nullptr;
 }
 
+void PhysicsWorld::ApplySolverIterations(Joint& j) {
+  if (!j.constraint_) return;
+  const int passes =
+      j.solverIterations_ > 0 ? j.solverIterations_ : settings_.jointSolverIterations;
+  j.constraint_->setOverrideNumSolverIterations(passes > 0 ? passes : -1);  // -1: the world's
+}
+
 void PhysicsWorld::BuildJoints() {
   jointsDirty_ = false;
   for (Joint* j : joints_) {
@@ -697,6 +704,11 @@ void PhysicsWorld::BuildJoints() {
         other ? other->body_->getWorldTransform().inverse() * anchorWorld : anchorWorld;
     btRigidBody& bodyB = other ? *other->body_ : btTypedConstraint::getFixedBody();
     j->constraint_ = j->CreateConstraint(*own->body_, bodyB, frameA, frameB);
+    j->frameAPos_ = ToGlm(frameA.getOrigin());
+    j->frameARot_ = ToGlm(frameA.getRotation());
+    j->frameBPos_ = ToGlm(frameB.getOrigin());
+    j->frameBRot_ = ToGlm(frameB.getRotation());
+    ApplySolverIterations(*j);
     if (!j->feedback_) j->feedback_ = std::make_unique<btJointFeedback>();
     *j->feedback_ = btJointFeedback();
     j->constraint_->setJointFeedback(j->feedback_.get());

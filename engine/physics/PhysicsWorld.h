@@ -114,6 +114,7 @@ class PhysicsWorld final : public Subsystem {
   void PlaceColliderObject(Collider& c);
   void SyncTransforms(bool beforeStep);
   void BuildJoints();
+  void ApplySolverIterations(Joint& j);
   void RemoveConstraint(Joint& j);
   void DropPairsOf(const Collider& c);
 

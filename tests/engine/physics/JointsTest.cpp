@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/PhysicsTestScene.h"
+#include "support/LogGuard.h"
 
 namespace physics_test {
 namespace {
@@ -165,6 +171,154 @@ TEST(Joints, ConeTwistLimitsTheSwing) {
   const glm::vec3 dir =
       glm::normalize(limb.transform().TransformPoint({0.5f, 0, 0}) - glm::vec3(0, 2, 0));
   EXPECT_NEAR(glm::degrees(std::acos(dir.x)), 20.0f, 4.0f);
+}
+
+// How well a joint holds, read from a kinematic body (which the solver cannot move) held to the
+// world: built where it stands, then moved or turned by a known amount.
+struct HoldCase {
+  const char* name;
+  std::function<Joint&(GameObject&)> make;
+  glm::vec3 move;
+  glm::vec3 turnAxis;
+  float turnDegrees;
+  float separation;  // m
+  float overshoot;   // degrees
+};
+
+class JointHold : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(JointHold, SeparationAndLimitOvershootOfTheBodiesAsTheyAre) {
+  const HoldCase& c = GetParam();
+  Scene s;
+  GameObject& part = s.BoxBody("Part", {1, 2, 3}, glm::vec3(0.2f));
+  Body(part).SetIsKinematic(true);
+  Joint& joint = c.make(part);
+  EXPECT_EQ(joint.separation(), 0.0f) << "unbuilt";
+  s.Steps(1);
+  ASSERT_TRUE(joint.built());
+  EXPECT_NEAR(joint.separation(), 0.0f, 1e-5f);
+  EXPECT_NEAR(joint.limitOvershoot(), 0.0f, 1e-3f);
+  part.transform().SetPosition(glm::vec3(1, 2, 3) + c.move);
+  part.transform().SetRotation(glm::angleAxis(glm::radians(c.turnDegrees), c.turnAxis));
+  s.Steps(1);
+  EXPECT_NEAR(joint.separation(), c.separation, 1e-4f);
+  EXPECT_NEAR(joint.limitOvershoot(), c.overshoot, 0.05f);
+}
+
+Joint& Hinge(GameObject& o) {
+  auto& j = o.AddComponent<HingeJoint>();
+  j.SetAxis({0, 0, 1});
+  j.SetLimits(true, -30, 60);
+  return j;
+}
+Joint& FreeHinge(GameObject& o) {
+  auto& j = o.AddComponent<HingeJoint>();
+  j.SetAxis({0, 0, 1});
+  return j;
+}
+Joint& Cone(GameObject& o) {
+  auto& j = o.AddComponent<ConeTwistJoint>();
+  j.SetAxis({1, 0, 0});
+  j.SetLimits(30, 20, 10);
+  return j;
+}
+Joint& Fixed(GameObject& o) {
+  return o.AddComponent<FixedJoint>();
+}
+
+const glm::vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Joints, JointHold,
+    ::testing::Values(
+        // The anchor is the body's centre: a move is the separation, a turn is none.
+        HoldCase{"FixedMoved", Fixed, {0.3f, 0, 0.4f}, kX, 0, 0.5f, 0},
+        HoldCase{"FixedTurned", Fixed, {0, 0, 0}, kY, 12, 0, 12},
+        HoldCase{"HingeWithinItsRange", Hinge, {0, 0, 0}, kZ, 45, 0, 0},
+        HoldCase{"HingePastItsUpperLimit", Hinge, {0, 0, 0}, kZ, 80, 0, 20},
+        HoldCase{"HingePastItsLowerLimit", Hinge, {0, 0, 0}, kZ, -50, 0, 20},
+        // Nearer the upper end going back than the lower end going round.
+        HoldCase{"HingeFarRound", Hinge, {0, 0, 0}, kZ, 170, 0, 110},
+        HoldCase{"HingeWithoutLimits", FreeHinge, {0, 0, 0}, kZ, 120, 0, 0},
+        HoldCase{"HingeMovedAlongItsAxis", Hinge, {0, 0, -0.25f}, kZ, 0, 0.25f, 0},
+        // Swing1 is the limit of a swing about z, swing2 about y; twist is about the axis.
+        HoldCase{"ConeSwungWithinTheCone", Cone, {0, 0, 0}, kZ, 25, 0, 0},
+        HoldCase{"ConeSwungPastSwing1", Cone, {0, 0, 0}, kZ, 40, 0, 10},
+        HoldCase{"ConeSwungPastSwing2", Cone, {0, 0, 0}, kY, -35, 0, 15},
+        HoldCase{"ConeTwistedPastItsTwist", Cone, {0, 0, 0}, kX, 25, 0, 15},
+        // Halfway between the axes the cone's edge lies between the two limits.
+        HoldCase{"ConeSwungBetweenTheAxes",
+                 Cone,
+                 {0, 0, 0},
+                 glm::normalize(glm::vec3(0, 1, 1)),
+                 30,
+                 0,
+                 30 - 23.534f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A chain of light pieces hanging from a heavy one that is given a sudden velocity change, as a
+// jump gives a ragdoll's torso: with the world's few passes the joints come apart, with more
+// passes on the joints alone they hold.
+struct ChainRun {
+  float worstSeparation = 0;
+  int builtPasses = 0;
+};
+
+ChainRun KickedChain(int worldPasses, int settingsJointPasses, int ownPasses) {
+  PhysicsSettings settings = testing_support::ProgramPhysics();
+  settings.gravity = glm::vec3(0);
+  settings.solverIterations = worldPasses;
+  settings.jointSolverIterations = settingsJointPasses;
+  Scene s("kicked-chain", settings);
+  GameObject& top = s.BoxBody("Top", {0, 5, 0}, {0.4f, 0.4f, 0.8f}, 4.0f);
+  std::vector<Joint*> joints;
+  GameObject* above = &top;
+  for (int i = 0; i < 4; ++i) {
+    GameObject& piece = s.BoxBody("Piece", {0, 4.6f - 0.3f * static_cast<float>(i) - 0.15f, 0},
+                                  {0.1f, 0.3f, 0.1f}, 0.5f);
+    auto& joint = piece.AddComponent<ConeTwistJoint>();
+    joint.SetConnectedBody(&Body(*above));
+    joint.SetAnchor({0, 0.15f, 0});
+    joint.SetAxis({0, 1, 0});
+    joint.SetLimits(30, 30, 10);
+    if (ownPasses > 0) joint.SetSolverIterations(ownPasses);
+    joints.push_back(&joint);
+    above = &piece;
+  }
+  s.Steps(1);
+  Body(top).AddForce({0, 20, -6}, ForceMode::VelocityChange);
+  ChainRun run;
+  run.builtPasses = s.world.bulletWorld().getConstraint(0)->getOverrideNumSolverIterations();
+  for (int i = 0; i < 10; ++i) {
+    s.Steps(1);
+    for (Joint* j : joints) run.worstSeparation = std::max(run.worstSeparation, j->separation());
+  }
+  return run;
+}
+
+TEST(Joints, MoreSolverPassesOnTheJointsHoldAKickedChainTogether) {
+  const ChainRun plain = KickedChain(8, 0, 0);
+  EXPECT_EQ(plain.builtPasses, -1) << "the world's passes";
+  EXPECT_GT(plain.worstSeparation, 0.05f) << "the kick must pull the chain apart at 8 passes";
+  const ChainRun bySettings = KickedChain(8, 60, 0);
+  EXPECT_EQ(bySettings.builtPasses, 60);
+  EXPECT_LT(bySettings.worstSeparation, plain.worstSeparation / 2);
+  const ChainRun byJoint = KickedChain(8, 2, 60);
+  EXPECT_EQ(byJoint.builtPasses, 60) << "a joint's own passes win over the settings'";
+  EXPECT_LT(byJoint.worstSeparation, plain.worstSeparation / 2);
+}
+
+TEST(Joints, SolverPassesChangedOnABuiltJointApplyAtOnce) {
+  Scene s;
+  GameObject& part = s.BoxBody("Part", {0, 2, 0}, glm::vec3(0.2f));
+  auto& joint = part.AddComponent<HingeJoint>();
+  s.Steps(1);
+  ASSERT_TRUE(joint.built());
+  joint.SetSolverIterations(25);
+  EXPECT_EQ(s.world.bulletWorld().getConstraint(0)->getOverrideNumSolverIterations(), 25);
+  testing_support::ExpectLogError("Solver passes of 'Part' refused");
+  joint.SetSolverIterations(-3);
+  EXPECT_EQ(joint.solverIterations(), 25);
 }
 
 }  // namespace
