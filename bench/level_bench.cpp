@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -47,11 +49,11 @@ constexpr const char* kFarmLevel = "Map_Farm_04";
 using bench::kHeaviestLevel;
 using bench::LevelIndex;
 
-engine::EngineConfig Config(const char* name) {
+engine::EngineConfig Config(const char* name, std::uint64_t seed = 1) {
   auto dir = std::filesystem::temp_directory_path() / "horsegame-bench" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  return engine::EngineConfig{dir.string(), 1, false, Game::PhysicsTuning()};
+  return engine::EngineConfig{dir.string(), seed, false, Game::PhysicsTuning()};
 }
 
 // Starts the game as a player does, makes the given level the saved one, loads the level scene
@@ -307,6 +309,11 @@ class RigJointProbe : public engine::Subsystem {
         if (dynamic_cast<engine::FixedJoint*>(joint) || !joint->built()) continue;
         const double mm = joint->separation() * 1000.0;
         const double deg = joint->limitOvershoot();
+        auto at = [&] {
+          return fmt::format("{} {:.2f} s", body->gameObject().name(), engine_.time().time());
+        };
+        if (mm > separationMax) worstSeparation = at();
+        if (deg > overshootMax) worstOvershoot = at();
         separationMax = std::max(separationMax, mm);
         overshootMax = std::max(overshootMax, deg);
         separationSum += mm;
@@ -319,20 +326,28 @@ class RigJointProbe : public engine::Subsystem {
   double separationMax = 0, overshootMax = 0, separationSum = 0, overshootSum = 0;
   std::vector<double> separations;
   long samples = 0;
+  std::string worstSeparation, worstOvershoot;  // the pieces whose joints did worst, and when
 
  private:
   engine::Engine& engine_;
 };
+
+// Each heavy level under a few seeds (the bot's choices and the level's random pieces differ):
+// a joint opens most at rare impacts, so one play would leave the worst moment to chance.
+constexpr std::pair<const char*, std::uint64_t> kRigPlays[] = {
+    {kHeaviestLevel, 1}, {kHeaviestLevel, 2}, {kHeaviestLevel, 3},
+    {kFarmLevel, 1},     {kFarmLevel, 2},     {kFarmLevel, 3}};
 
 void BM_RigJointsOverTheHeavyLevels(benchmark::State& state) {
   engine::Log::SetStderr(false);
   double sepMax = 0, sepSum = 0, overMax = 0, overSum = 0, simulated = 0;
   long samples = 0;
   std::vector<double> separations;
+  std::string worst;
   int victories = 0, levelsPlayed = 0;
   for (auto _ : state) {
-    for (const char* map : {kHeaviestLevel, kFarmLevel}) {
-      engine::Engine e(Config("rig-joints"));
+    for (const auto& [map, seed] : kRigPlays) {
+      engine::Engine e(Config("rig-joints", seed));
       int level = -1;
       auto& bot = StartLevel(e, map, &level);
       bot.levelsToPlay = 5;
@@ -349,6 +364,9 @@ void BM_RigJointsOverTheHeavyLevels(benchmark::State& state) {
           state.SkipWithError(("another level was played: " + line).c_str());
       victories += won() ? 1 : 0;
       levelsPlayed += bot.levelsPlayed();
+      if (worst.size() < 800)  // the first repetition says enough
+        worst += fmt::format("{} seed {}: gap {}, overshoot {}; ", map, seed, probe.worstSeparation,
+                             probe.worstOvershoot);
       sepMax = std::max(sepMax, probe.separationMax);
       overMax = std::max(overMax, probe.overshootMax);
       sepSum += probe.separationSum;
@@ -363,6 +381,7 @@ void BM_RigJointsOverTheHeavyLevels(benchmark::State& state) {
     return;
   }
   const double runs = static_cast<double>(state.iterations());
+  state.SetLabel(worst);  // where each level's worst moment was, to look at
   state.counters["separation_max_mm"] = sepMax;
   state.counters["separation_mean_mm"] = sepSum / static_cast<double>(samples);
   state.counters["separation_p99_mm"] = Percentile(separations, 0.99);

@@ -48,6 +48,10 @@ void Joint::OnDestroy() {
   OnDisable();
 }
 
+float Joint::worldErrorCorrection() const {
+  return world_ ? world_->settings().jointErrorCorrection : PhysicsSettings{}.jointErrorCorrection;
+}
+
 void Joint::MarkDirty() {
   dirty_ = true;
   if (world_) world_->jointsDirty_ = true;
@@ -244,7 +248,10 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody&
                                                                     const btTransform& frameA,
                                                                     const btTransform& frameB) {
   auto c = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
-  c->setLimit(glm::radians(swing1_), glm::radians(swing2_), glm::radians(twist_));
+  // Bullet corrects a cone's limits by its own 0.3; the world's joint correction, as the hinge's
+  // limits and every joint's anchors take it.
+  const float correction = worldErrorCorrection();
+  c->setLimit(glm::radians(swing1_), glm::radians(swing2_), glm::radians(twist_), 1.0f, correction);
   return c;
 }
 

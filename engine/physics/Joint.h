@@ -84,6 +84,8 @@ class Joint : public Component {
   // its own body relative to its frame on the connected body (both in world space).
   virtual float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const = 0;
   void MarkDirty();
+  // The world's share of a joint's error corrected each step (PhysicsSettings).
+  float worldErrorCorrection() const;
 
  private:
   friend class PhysicsWorld;

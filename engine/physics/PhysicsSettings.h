@@ -14,6 +14,9 @@ struct PhysicsSettings {
   // Passes over the joints' rows alone (contacts keep solverIterations), for jointed bodies that
   // must hold together under sudden loads; 0 takes solverIterations. A joint may set its own.
   int jointSolverIterations = 0;
+  // The share of a joint's position error its solve corrects each step (Bullet's 0.2). A chain
+  // spinning or swinging drifts at its joints every step; the error settles near drift / share.
+  float jointErrorCorrection = 0.2f;
   // m/s and rad/s; a body slower than both for 2 s falls asleep (Bullet's defaults).
   float linearSleepThreshold = 0.8f;
   float angularSleepThreshold = 1.0f;

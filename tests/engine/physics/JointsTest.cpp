@@ -308,6 +308,42 @@ TEST(Joints, MoreSolverPassesOnTheJointsHoldAKickedChainTogether) {
   EXPECT_LT(byJoint.worstSeparation, plain.worstSeparation / 2);
 }
 
+// Two pieces joined end to end, turning together about their middle: every step each moves
+// along its tangent while the joint bends the path, and the joint's correction decides where
+// the gap settles (near drift / correction).
+float SpinningPairGap(float correction) {
+  PhysicsSettings settings = testing_support::ProgramPhysics();
+  settings.gravity = glm::vec3(0);
+  settings.jointErrorCorrection = correction;
+  Scene s("spinning-pair", settings);
+  EXPECT_FLOAT_EQ(s.world.bulletWorld().getSolverInfo().m_erp, correction);
+  GameObject& a = s.BoxBody("A", {-0.3f, 5, 0}, {0.6f, 0.1f, 0.1f}, 2.0f);
+  GameObject& b = s.BoxBody("B", {0.3f, 5, 0}, {0.6f, 0.1f, 0.1f}, 0.5f);
+  auto& joint = b.AddComponent<ConeTwistJoint>();
+  joint.SetConnectedBody(&Body(a));
+  joint.SetAnchor({-0.3f, 0, 0});
+  joint.SetLimits(5, 5, 5);
+  s.Steps(1);
+  // A rigid turn at 6 rad/s about the pair's centre of mass (x = -0.18).
+  const glm::vec3 w(0, 0, 6), centre(-0.18f, 5, 0);
+  for (GameObject* o : {&a, &b}) {
+    Body(*o).SetAngularVelocity(w);
+    Body(*o).SetVelocity(glm::cross(w, o->transform().position() - centre));
+  }
+  float gap = 0;
+  for (int i = 0; i < 60; ++i) {
+    s.Steps(1);
+    if (i >= 30) gap = std::max(gap, joint.separation());  // settled
+  }
+  return gap;
+}
+
+TEST(Joints, AStrongerCorrectionKeepsASpinningJointCloser) {
+  const float bullets = SpinningPairGap(0.2f), strong = SpinningPairGap(0.9f);
+  EXPECT_GT(bullets, 0.002f) << "the turn must open the joint at Bullet's correction";
+  EXPECT_LT(strong, bullets / 2);
+}
+
 TEST(Joints, SolverPassesChangedOnABuiltJointApplyAtOnce) {
   Scene s;
   GameObject& part = s.BoxBody("Part", {0, 2, 0}, glm::vec3(0.2f));

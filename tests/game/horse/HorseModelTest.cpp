@@ -216,6 +216,36 @@ TEST_F(HorseFixture, OneJumpFromStandingTravelsTowardsMinusZAndLandsOnItsFeet) {
   EXPECT_GT(excellent, 0);
 }
 
+// The jump and the somersault move the rig as one piece: in the air its joints stay closed and
+// within their limits (a push on the torso alone opened them by several centimetres).
+TEST_F(HorseFixture, InTheAirTheRigsJointsHoldTogether) {
+  model_->Init(HorseModelData{});
+  engine_.Frames(10);
+  std::vector<engine::Joint*> joints;
+  for (const auto& body : Rig().rigidBodies)
+    for (auto* j : body->gameObject().GetComponents<engine::Joint>()) joints.push_back(j);
+  ASSERT_EQ(joints.size(), 11u);
+  int touches = 0;
+  model_->GetHorseBodyController()->TouchBotEvent.Subscribe([&](ColliderType) { ++touches; });
+  model_->GetHorseBodyController()->TouchTopEvent.Subscribe([&](ColliderType) { ++touches; });
+  model_->Jump();
+  float widest = 0, overshoot = 0;
+  int airborne = 0;
+  for (int i = 0; i < 120; ++i) {
+    engine_.Frames(1);
+    if (i < 6) touches = 0;  // the hooves leaving the ground
+    if (touches > 0) break;
+    ++airborne;
+    for (auto* j : joints) {
+      widest = std::max(widest, j->separation());
+      overshoot = std::max(overshoot, j->limitOvershoot());
+    }
+  }
+  EXPECT_GT(airborne, 60) << "a jump from standing flies for over a second";
+  EXPECT_LT(widest, 0.01f);
+  EXPECT_LT(overshoot, 10.0f);
+}
+
 // Blinking on plain renderers, frames of 0.1 s against an interval of 0.15 s: a toggle every
 // second frame.
 class BlinkFixture : public ::testing::Test {
