@@ -332,8 +332,8 @@ class RigJointProbe : public engine::Subsystem {
   engine::Engine& engine_;
 };
 
-// Each heavy level under a few seeds (the bot's choices and the level's random pieces differ):
-// a joint opens most at rare impacts, so one play would leave the worst moment to chance.
+// Each heavy level under three seeds: a joint opens most at rare impacts, so one play would
+// leave the worst moment to chance (where the seed changes nothing, the plays repeat).
 constexpr std::pair<const char*, std::uint64_t> kRigPlays[] = {
     {kHeaviestLevel, 1}, {kHeaviestLevel, 2}, {kHeaviestLevel, 3},
     {kFarmLevel, 1},     {kFarmLevel, 2},     {kFarmLevel, 3}};
