@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -214,6 +215,37 @@ TEST_F(HorseFixture, OneJumpFromStandingTravelsTowardsMinusZAndLandsOnItsFeet) {
   EXPECT_EQ(topGround, 0);
   EXPECT_GT(botGround, 0);
   EXPECT_GT(excellent, 0);
+}
+
+// The jump and the somersault as tuned (the catalogue's jump, from standing): the horse's centre
+// of mass rises 2.15 m and the horse turns at about 3.8 rad/s while it flies.
+TEST_F(HorseFixture, AJumpFromStandingRisesAndTurnsAsTuned) {
+  HorseModelData data;
+  data.jumpPower = 20;
+  data.jumpVector = {0, 1, -0.3f};
+  data.rotationPower = 30;
+  model_->Init(data);
+  engine_.Frames(10);
+  auto centre = [&] {
+    glm::vec3 sum(0);
+    float mass = 0;
+    for (const auto& b : Rig().rigidBodies) sum += b->mass() * b->position(), mass += b->mass();
+    return sum / mass;
+  };
+  const float start = centre().y;
+  model_->Jump();
+  float rise = 0;
+  glm::quat early{1, 0, 0, 0}, late{1, 0, 0, 0};
+  for (int frame = 1; frame <= 72; ++frame) {  // 1/60 s frames
+    engine_.Frames(1);
+    rise = std::max(rise, centre().y - start);
+    if (frame == 18) early = Torso().rotation();
+    if (frame == 60) late = Torso().rotation();
+  }
+  EXPECT_NEAR(rise, 2.15f, 0.04f);
+  const glm::quat turn = late * glm::inverse(early);
+  const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(turn.w)));  // over 0.7 s
+  EXPECT_NEAR(turned / 0.7f, 3.8f, 0.15f);
 }
 
 // The jump and the somersault move the rig as one piece: in the air its joints stay closed and
