@@ -1,5 +1,7 @@
 #include "game/horse/skins/Rider.h"
 
+#include <cmath>
+
 #include "game/horse/skins/Kit.h"
 
 namespace Horse::Skins::Riders {
@@ -22,6 +24,12 @@ ArmPose RightArm(Arms arms) {
       return {{0.21f, 0.44f, 0.04f}, {0.22f, 0.45f, 0.15f}};
     case Arms::RightForward:
       return {{0.2f, 0.5f, 0.09f}, {0.23f, 0.53f, 0.23f}};
+    case Arms::RightOut:
+      return {{0.27f, 0.47f, 0.0f}, {0.37f, 0.43f, 0.04f}};
+    case Arms::BothUp:
+      return {{0.2f, 0.64f, -0.02f}, {0.21f, 0.79f, 0.0f}};
+    case Arms::Reach:
+      return {{0.2f, 0.52f, 0.12f}, {0.25f, 0.56f, 0.27f}};
     case Arms::Reins:
       break;
   }
@@ -29,7 +37,8 @@ ArmPose RightArm(Arms arms) {
 }
 
 ArmPose LeftArm(Arms arms) {
-  const ArmPose right = RightArm(arms == Arms::Forward ? Arms::Forward : Arms::Reins);
+  const bool both = arms == Arms::Forward || arms == Arms::BothUp || arms == Arms::Reach;
+  const ArmPose right = RightArm(both ? arms : Arms::Reins);
   return {{-right.elbow.x, right.elbow.y, right.elbow.z},
           {-right.hand.x, right.hand.y, right.hand.z}};
 }
@@ -189,6 +198,82 @@ void Cape(Look& look, Color outside, Color inside, bool collar) {
 
 void Stick(Look& look, glm::vec3 a, glm::vec3 b, float radius, Color color) {
   Limb(look, Piece::Torso, a, b, radius, color, 5);
+}
+
+glm::mat4 Toward(glm::vec3 at, glm::vec3 direction) {
+  const glm::vec3 d = glm::normalize(direction) * 0.01f;
+  return Between(at - d, at + d);
+}
+
+void Ring(Look& look, const glm::mat4& at, float radius, float thickness, Color color, int count) {
+  auto point = [&](int i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+    return glm::vec3(at * glm::vec4(radius * std::cos(a), 0, radius * std::sin(a), 1));
+  };
+  for (int i = 0; i < count; ++i) Stick(look, point(i), point(i + 1), thickness, color);
+}
+
+void Tricorn(Look& look, Color hat, Color trim) {
+  const glm::vec3 c(0, kHatBase, -0.02f);
+  look.Add(Piece::Torso, Meshes::Cylinder(0.092f, 0.08f, 8), At(c + glm::vec3(0, 0.02f, 0)), hat);
+  // The three turned-up sides meet in a corner over the face; each leans outwards.
+  for (float yaw : {180.0f, 60.0f, -60.0f}) {
+    const float r = glm::radians(yaw);
+    const glm::vec3 n(std::sin(r), 0, std::cos(r));
+    look.Add(Piece::Torso, Meshes::Box({0.27f, 0.075f, 0.018f}),
+             At(c + n * 0.085f + glm::vec3(0, 0.02f, 0), {25, yaw, 0}), hat);
+    look.Add(Piece::Torso, Meshes::Box({0.27f, 0.012f, 0.022f}),
+             At(c + n * 0.1f + glm::vec3(0, 0.056f, 0), {25, yaw, 0}), trim);
+  }
+}
+
+void Crest(Look& look, Color color, int count, float height) {
+  // Along an arc over the head from the brow (in front) to the nape (behind).
+  for (int i = 0; i < count; ++i) {
+    const float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
+    const float a = glm::radians(-60.0f + 150.0f * t);  // from the brow backwards
+    const glm::vec3 n(0, std::cos(a), -std::sin(a));
+    const glm::vec3 base = kHead + n * 0.095f;
+    const float h = height * (1.0f - 0.35f * std::abs(t - 0.35f));
+    look.Add(Piece::Torso, Meshes::Cone(0.035f, h, 4),
+             Between(base, base + n * h) * At({0, 0, 0}, {0, 0, 0}, {0.45f, 1, 1}), color);
+  }
+}
+
+void Goggles(Look& look, Color strap, Color lens, bool raised) {
+  const float y = raised ? 0.06f : 0.015f;
+  look.Add(Piece::Torso, Meshes::Cylinder(0.104f, 0.03f, 10), At(kHead + glm::vec3(0, y, 0)),
+           strap);
+  for (float side : {-1.0f, 1.0f}) {
+    const glm::vec3 eye = kHead + glm::vec3(side * 0.04f, y, raised ? 0.085f : 0.092f);
+    look.Add(Piece::Torso, Meshes::Cylinder(0.03f, 0.035f, 8), At(eye, {90, 0, 0}), strap);
+    look.Add(Piece::Torso, Meshes::Cylinder(0.022f, 0.01f, 8),
+             At(eye + glm::vec3(0, 0, 0.018f), {90, 0, 0}), lens);
+  }
+}
+
+void PointedEars(Look& look, Color outer, Color inner, float size) {
+  for (float side : {-1.0f, 1.0f}) {
+    const glm::vec3 base = kHead + glm::vec3(side * 0.058f, 0.07f, -0.01f) * size;
+    const glm::vec3 tip = base + glm::vec3(side * 0.035f, 0.1f, 0) * size;
+    look.Add(Piece::Torso, Meshes::Cone(0.042f * size, 0.11f * size, 4),
+             Between(base, tip) * At({0, 0, 0}, {0, 45, 0}, {1, 1, 0.5f}), outer);
+    look.Add(Piece::Torso, Meshes::Cone(0.026f * size, 0.07f * size, 4),
+             Between(base, tip) * At({0, -0.01f, 0.012f}, {0, 45, 0}, {1, 1, 0.3f}), inner);
+  }
+}
+
+void EyeBand(Look& look, Color color, float height) {
+  look.Add(Piece::Torso, Meshes::Cylinder(0.103f, height, 10),
+           At(kHead + glm::vec3(0, 0.015f, 0.003f)), color);
+}
+
+void CoatTails(Look& look, Color color, float length) {
+  for (float side : {-1.0f, 1.0f})
+    look.Add(Piece::Torso, Meshes::RoundedBox({0.025f, length, 0.16f}, 0.01f, 1),
+             At({side * 0.17f, 0.32f - length * 0.5f, -0.1f}, {0, 0, side * -12.0f}), color);
+  look.Add(Piece::Torso, Meshes::RoundedBox({0.26f, length * 0.6f, 0.025f}, 0.01f, 1),
+           At({0, 0.3f - length * 0.25f, -0.19f}, {-20, 0, 0}), color);
 }
 
 }  // namespace Horse::Skins::Riders

@@ -13,8 +13,9 @@ using engine::Color;
 
 enum class Hair { None, Short, Long, Ponytail, Bun, TwoBuns, Spiky };
 // Where the hands are: on the reins, one raised high, both stretched forwards, the right one
-// holding something upright at the side, or the right one reaching forwards.
-enum class Arms { Reins, RightUp, Forward, RightHold, RightForward };
+// holding something upright at the side, the right one reaching forwards, the right one held
+// out to the side, both raised high, or both reaching forwards and apart.
+enum class Arms { Reins, RightUp, Forward, RightHold, RightForward, RightOut, BothUp, Reach };
 
 struct Rider {
   Color skin{0.96f, 0.78f, 0.62f, 1};
@@ -54,5 +55,23 @@ void Beard(Look& look, Color beard, float length);
 void Cape(Look& look, Color outside, Color inside, bool collar = false);
 // A stick from `a` to `b` (staffs, handles, blades).
 void Stick(Look& look, glm::vec3 a, glm::vec3 b, float radius, Color color);
+
+// A placement at `at` whose +y axis points along `direction`.
+glm::mat4 Toward(glm::vec3 at, glm::vec3 direction);
+// A hoop of short sticks round a circle in the placement's xz plane (lassos, halos, rims).
+void Ring(Look& look, const glm::mat4& at, float radius, float thickness, Color color,
+          int count = 10);
+// A hat with its brim turned up on three sides.
+void Tricorn(Look& look, Color hat, Color trim);
+// A row of spikes from the forehead over the crown to the nape.
+void Crest(Look& look, Color color, int count, float height);
+// Two round lenses on a strap round the head: over the eyes, or pushed up on the forehead.
+void Goggles(Look& look, Color strap, Color lens, bool raised);
+// Pointed ears on top of the head, with their inner side; `size` 1 on a head of the default size.
+void PointedEars(Look& look, Color outer, Color inner, float size = 1.0f);
+// A band across the eyes (a mask, a visor).
+void EyeBand(Look& look, Color color, float height = 0.045f);
+// A long coat's tails from the waist down both flanks and behind the saddle.
+void CoatTails(Look& look, Color color, float length = 0.3f);
 
 }  // namespace Horse::Skins::Riders
