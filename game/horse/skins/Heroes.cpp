@@ -157,27 +157,31 @@ Look SpaceKnight() {
   return l;
 }
 
-// A cat burglar: a black suit and a hood with pointed ears, a mask, a sack of loot on the back
-// and a long tail curling up behind.
+// A cat burglar: a striped jumper, a knitted cap with pointed ears, a mask over the eyes, a
+// sack of loot on the back and a long tail curling up behind.
 Look CatBurglar() {
   Look l("Horse_LadyCat_Humanoid", Coat(Hex(0x4A3A5A), Hex(0x1A1420)));
-  const Color suit = Hex(0x202026), sack = Hex(0xC8B088), rope = Hex(0x8A6A40),
-              gold = Hex(0xF0C838);
+  const Color suit = Hex(0x24242A), sack = Hex(0xC8B088), rope = Hex(0x8A6A40),
+              gold = Hex(0xF0C838), stripe = Hex(0xF0EEE8), beanie = Hex(0x3A2A4A);
   Rider r;
   r.top = r.sleeves = suit;
   r.bottom = suit;
   r.shoes = Hex(0x141418);
-  r.hair = suit;
-  r.hairStyle = Hair::Long;
-  r.eyes = Hex(0xF0E060);
+  r.hair = Hex(0x8A4A2A);
+  r.hairStyle = Hair::Ponytail;
   r.arms = Arms::RightForward;
   AddRider(l, r, Hex(0x1A1A1E), Hex(0x5A2A6A));
-  l.Add(Piece::Torso, Meshes::Sphere(0.106f, 8, 5), At(kHead + glm::vec3(0, 0.02f, -0.02f)), suit);
-  PointedEars(l, suit, Hex(0xE07090), 1.1f);
-  EyeBand(l, Hex(0x5A2A6A), 0.05f);
+  for (float y : {0.34f, 0.4f, 0.46f, 0.52f})
+    l.Add(Piece::Torso, Meshes::Box({0.226f, 0.025f, 0.145f}), At({0, y, -0.03f}), stripe);
+  l.Add(Piece::Torso, Meshes::Sphere(0.108f, 8, 5),
+        At(kHead + glm::vec3(0, 0.035f, -0.01f), {0, 0, 0}, {1, 0.75f, 1}), beanie);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.11f, 0.035f, 10), At(kHead + glm::vec3(0, 0.045f, 0)),
+        Mix(beanie, Color::Black(), 0.3f));
+  PointedEars(l, beanie, Hex(0xE07090), 1.1f);
+  EyeBand(l, Hex(0x141418), 0.045f);
   for (float side : {-1.0f, 1.0f})
     l.Add(Piece::Torso, Meshes::Box({0.028f, 0.022f, 0.02f}),
-          At(kHead + glm::vec3(side * 0.036f, 0.015f, 0.1f)), r.eyes);
+          At(kHead + glm::vec3(side * 0.036f, 0.015f, 0.1f)), Color::White());
   // The sack on the back, tied at the neck, a coin peeping out.
   const glm::vec3 sackAt(-0.06f, 0.45f, -0.22f);
   l.Add(Piece::Torso, Meshes::Sphere(0.15f, 8, 6), At(sackAt, {0, 0, 0}, {1, 1.1f, 0.85f}), sack);
@@ -198,44 +202,62 @@ Look CatBurglar() {
   return l;
 }
 
-// A cyborg: a metal plate over half the head with a red eye, a huge mechanical right arm raised
-// with a cannon on it, an antenna, and metal plates on the horse's legs and face.
+// A cyborg: a metal cap over the skull with a round amber lens over one eye and an antenna, a
+// huge mechanical right arm raised with a three-fingered claw, pipes on the back, and metal
+// plates on the horse's legs and face.
 Look Cyborg() {
   Look l("Horse_CyborgMan_Humanoid", Coat(Hex(0x6A6A70), Hex(0x2A2A2E)));
-  const Color metal = Hex(0x8A949E), dark = Hex(0x3A4048), red = Hex(0xFF3030),
+  const Color metal = Hex(0x8A949E), dark = Hex(0x3A4048), amber = Hex(0xFFB020),
               skin = Hex(0xE0B090);
   OnLegs(l, false, Meshes::Cylinder(0.07f, 0.14f, 6), At({0, -0.02f, 0}), metal);
   l.Add(Piece::Head, Meshes::RoundedBox({0.19f, 0.09f, 0.2f}, 0.02f, 1), At({0, 0.03f, -0.03f}),
         metal);
-  l.Add(Piece::Head, Meshes::Box({0.2f, 0.025f, 0.025f}), At({0, 0.045f, 0.06f}), red);
+  l.Add(Piece::Head, Meshes::Box({0.2f, 0.025f, 0.025f}), At({0, 0.045f, 0.06f}), amber);
   Rider r;
   r.skin = skin;
   r.top = dark;
   r.sleeves = dark;
   r.bottom = Hex(0x2A3038);
   r.shoes = metal;
-  r.hair = Hex(0x2A2A2A);
+  r.hairStyle = Hair::None;
   r.arms = Arms::RightUp;
   AddRider(l, r, Hex(0x2A2A2E), metal);
-  // The plate over the right half of the head, its eye and antenna.
-  l.Add(Piece::Torso, Meshes::Sphere(0.108f, 8, 6),
-        At(kHead + glm::vec3(0.02f, 0.005f, 0.0f), {0, 0, 0}, {0.6f, 1.02f, 1.02f}), metal);
-  l.Add(Piece::Torso, Meshes::Sphere(0.028f, 6, 4), At(kHead + glm::vec3(0.045f, 0.015f, 0.09f)),
-        red);
-  Stick(l, kHead + glm::vec3(0.07f, 0.06f, -0.02f), kHead + glm::vec3(0.12f, 0.26f, -0.04f), 0.008f,
+  // The cap with its ridge, the lens on its arm over the left eye, the antenna.
+  l.Add(Piece::Torso, Meshes::Sphere(0.108f, 8, 5),
+        At(kHead + glm::vec3(0, 0.03f, -0.01f), {0, 0, 0}, {1, 0.75f, 1}), metal);
+  l.Add(Piece::Torso, Meshes::Box({0.03f, 0.04f, 0.2f}), At(kHead + glm::vec3(0, 0.1f, -0.01f)),
         dark);
-  l.Add(Piece::Torso, Meshes::Sphere(0.022f, 6, 4), At(kHead + glm::vec3(0.12f, 0.26f, -0.04f)),
-        red);
-  // The arm: a big shoulder, a thick upper arm and forearm, a cannon at the wrist.
+  l.Add(Piece::Torso, Meshes::Cylinder(0.035f, 0.04f, 8),
+        At(kHead + glm::vec3(-0.04f, 0.012f, 0.1f), {90, 0, 0}), dark);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.026f, 0.012f, 8),
+        At(kHead + glm::vec3(-0.04f, 0.012f, 0.122f), {90, 0, 0}), amber);
+  l.Add(Piece::Torso, Meshes::Box({0.012f, 0.015f, 0.09f}),
+        At(kHead + glm::vec3(-0.095f, 0.015f, 0.06f)), dark);
+  Stick(l, kHead + glm::vec3(-0.07f, 0.06f, -0.02f), kHead + glm::vec3(-0.12f, 0.26f, -0.04f),
+        0.008f, dark);
+  l.Add(Piece::Torso, Meshes::Sphere(0.022f, 6, 4), At(kHead + glm::vec3(-0.12f, 0.26f, -0.04f)),
+        amber);
+  // The arm: a big shoulder, a thick upper arm and forearm, a claw of three fingers.
   const glm::vec3 hand = RightHand(r);
   l.Add(Piece::Torso, Meshes::RoundedBox({0.14f, 0.12f, 0.16f}, 0.03f, 1),
         At(kRightShoulder + glm::vec3(0.03f, 0.03f, 0)), metal);
   Stick(l, kRightShoulder + glm::vec3(0.04f, 0, 0), {0.22f, 0.64f, -0.02f}, 0.055f, metal);
   Stick(l, {0.22f, 0.64f, -0.02f}, hand, 0.06f, dark);
-  l.Add(Piece::Torso, Meshes::Cylinder(0.065f, 0.16f, 8), At(hand + glm::vec3(0.01f, 0.09f, 0)),
+  l.Add(Piece::Torso, Meshes::Cylinder(0.06f, 0.05f, 8), At(hand + glm::vec3(0.0f, 0.04f, 0)),
         metal);
-  l.Add(Piece::Torso, Meshes::Cylinder(0.04f, 0.03f, 8), At(hand + glm::vec3(0.01f, 0.18f, 0)),
-        red);
+  for (int i = 0; i < 3; ++i) {
+    const float a = glm::radians(120.0f * static_cast<float>(i));
+    const glm::vec3 out(std::cos(a), 0, std::sin(a));
+    const glm::vec3 knuckle = hand + glm::vec3(0, 0.07f, 0) + out * 0.04f;
+    const glm::vec3 tip = knuckle + out * 0.04f + glm::vec3(0, 0.09f, 0);
+    Stick(l, knuckle, tip, 0.016f, metal);
+    Stick(l, tip, tip - out * 0.045f + glm::vec3(0, 0.04f, 0), 0.013f, dark);
+  }
+  // Pipes up the back from a box at the belt, and the chest's plates.
+  l.Add(Piece::Torso, Meshes::RoundedBox({0.18f, 0.16f, 0.07f}, 0.02f, 1), At({0, 0.4f, -0.13f}),
+        metal);
+  for (float x : {-0.05f, 0.05f})
+    Stick(l, {x, 0.45f, -0.15f}, {x * 1.6f, 0.72f, -0.17f}, 0.02f, dark);
   for (float y : {0.38f, 0.46f})
     l.Add(Piece::Torso, Meshes::Box({0.226f, 0.015f, 0.145f}), At({0, y, -0.03f}), metal);
   return l;

@@ -299,13 +299,19 @@ Look Punk() {
             At({side * (0.08f + 0.025f * i), 0.565f, -0.03f}), stud);
   // The guitar slung on the back: a pointed body low on the right, the neck up past the left
   // shoulder.
-  const glm::vec3 body(0.12f, 0.36f, -0.15f), head(-0.2f, 0.78f, -0.15f);
+  const glm::vec3 body(0.12f, 0.36f, -0.16f), head(-0.22f, 0.8f, -0.16f);
   const glm::mat4 along = Toward(body, head - body);
-  l.Add(Piece::Torso, Meshes::RoundedBox({0.17f, 0.2f, 0.04f}, 0.015f, 1), along, Hex(0xD02828));
+  const Color red = Hex(0xD02828);
+  l.Add(Piece::Torso, Meshes::RoundedBox({0.2f, 0.22f, 0.04f}, 0.015f, 1), along, red);
   l.Add(Piece::Torso, Meshes::Cone(0.1f, 0.14f, 3),
-        along * At({0, -0.13f, 0}, {180, 0, 0}, {1.2f, 1, 0.4f}), Hex(0xD02828));
-  Stick(l, body, head, 0.015f, Hex(0x3A2414));
-  l.Add(Piece::Torso, Meshes::Box({0.03f, 0.08f, 0.04f}),
+        along * At({0, -0.14f, 0}, {180, 0, 0}, {1.3f, 1, 0.4f}), red);
+  for (float side : {-1.0f, 1.0f})
+    l.Add(Piece::Torso, Meshes::Cone(0.04f, 0.12f, 4),
+          along * At({side * 0.08f, 0.14f, 0}, {0, 0, side * -15.0f}, {1, 1, 0.5f}), red);
+  l.Add(Piece::Torso, Meshes::Box({0.08f, 0.1f, 0.01f}), along * At({0.02f, -0.02f, -0.022f}),
+        Color::White());
+  Stick(l, body, head, 0.018f, Hex(0xB07A40));
+  l.Add(Piece::Torso, Meshes::Box({0.045f, 0.09f, 0.03f}),
         Toward(head, head - body) * At({0, 0.04f, 0}), Hex(0x1A1A1A));
   return l;
 }
