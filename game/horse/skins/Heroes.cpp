@@ -412,6 +412,7 @@ Look CapedFlyer() {
   r.arms = Arms::RightUp;
   AddRider(l, r, Hex(0x2A201A), cape);
   EyeBand(l, mask, 0.035f);
+  l.Add(Piece::Head, Meshes::Box({0.185f, 0.05f, 0.1f}), At({0, 0.045f, 0.02f}), mask);
   l.Add(Piece::Torso, Meshes::Cylinder(0.125f, 0.035f, 8), At({0, 0.33f, -0.03f}), belt);
   l.Add(Piece::Torso, Meshes::Sphere(0.05f, 6, 4), At(RightHand(r)), suit);
   // The cape in two panels with a fold between them, wider than the horse.

@@ -38,6 +38,13 @@ Look Farmer() {
   for (float y : {0.35f, 0.42f, 0.49f})
     l.Add(Piece::Torso, Meshes::Box({0.225f, 0.012f, 0.145f}), At({0, y, -0.03f}), Hex(0x8A2418));
   WideHat(l, 0.2f, 0.07f, straw, Hex(0xB04428));
+  // The horse's own straw hat, its ears through the brim.
+  const glm::vec3 upright = Upright(Piece::Head);
+  l.Add(Piece::Head, Meshes::Cylinder(0.14f, 0.012f, 10), At({0, 0.1f, -0.07f}, upright), straw);
+  l.Add(Piece::Head, Meshes::Cylinder(0.075f, 0.06f, 8),
+        At({0, 0.1f, -0.07f}, upright) * At({0, 0.03f, 0}), straw);
+  l.Add(Piece::Head, Meshes::Cylinder(0.077f, 0.018f, 8),
+        At({0, 0.1f, -0.07f}, upright) * At({0, 0.012f, 0}), Hex(0xB04428));
   // The pitchfork: a shaft through the hand, a crossbar, three tines spread out sideways.
   const glm::vec3 hand = RightHand(r);
   const glm::vec3 top = hand + glm::vec3(0.03f, 0.5f, 0);
@@ -240,6 +247,11 @@ Look Businessman() {
   l.Add(Piece::Torso, Meshes::Box({0.03f, 0.15f, 0.015f}), At({0, 0.46f, 0.05f}), tie);
   l.Add(Piece::Torso, Meshes::Cone(0.02f, 0.035f, 4), At({0, 0.37f, 0.05f}, {180, 0, 0}), tie);
   CoatTails(l, suit, 0.2f);
+  // The horse dressed alike: a white collar round the neck and a tie down its chest.
+  l.Add(Piece::Neck, Meshes::Cylinder(0.1f, 0.05f, 8), At({0, -0.12f, 0}), shirt);
+  l.Add(Piece::Torso, Meshes::Box({0.045f, 0.035f, 0.02f}), At({0, 0.13f, 0.465f}), tie);
+  l.Add(Piece::Torso, Meshes::Box({0.05f, 0.2f, 0.015f}), At({0, 0.01f, 0.46f}), tie);
+  l.Add(Piece::Torso, Meshes::Cone(0.035f, 0.05f, 4), At({0, -0.115f, 0.46f}, {180, 45, 0}), tie);
   // Glasses: two frames and a bridge.
   for (float side : {-1.0f, 1.0f})
     l.Add(Piece::Torso, Meshes::Box({0.045f, 0.03f, 0.012f}),
@@ -407,6 +419,11 @@ Look Scientist() {
           Between(base, base + glm::normalize(d) * 0.13f), hair);
   }
   Goggles(l, Hex(0x4A3A2A), glass, false);
+  // Goggles on the horse too, one lens over each eye.
+  l.Add(Piece::Head, Meshes::Box({0.19f, 0.03f, 0.05f}), At({0, 0.04f, 0.02f}), Hex(0x4A3A2A));
+  for (float side : {-1.0f, 1.0f})
+    l.Add(Piece::Head, Meshes::Cylinder(0.035f, 0.03f, 8),
+          At({side * 0.095f, 0.04f, 0.02f}, {0, 0, 90}), glass);
   // The flask: a round belly, a neck, green inside, and bubbles rising from it.
   const glm::vec3 hand = RightHand(r);
   l.Add(Piece::Torso, Meshes::Sphere(0.075f, 8, 6), At(hand + glm::vec3(0, 0.09f, 0)), potion);
