@@ -26,8 +26,6 @@ ArmPose RightArm(Arms arms) {
       return {{0.2f, 0.5f, 0.09f}, {0.23f, 0.53f, 0.23f}};
     case Arms::RightOut:
       return {{0.27f, 0.47f, 0.0f}, {0.37f, 0.43f, 0.04f}};
-    case Arms::BothUp:
-      return {{0.2f, 0.64f, -0.02f}, {0.21f, 0.79f, 0.0f}};
     case Arms::Reach:
       return {{0.2f, 0.52f, 0.12f}, {0.25f, 0.56f, 0.27f}};
     case Arms::Reins:
@@ -37,7 +35,7 @@ ArmPose RightArm(Arms arms) {
 }
 
 ArmPose LeftArm(Arms arms) {
-  const bool both = arms == Arms::Forward || arms == Arms::BothUp || arms == Arms::Reach;
+  const bool both = arms == Arms::Forward || arms == Arms::Reach;
   const ArmPose right = RightArm(both ? arms : Arms::Reins);
   return {{-right.elbow.x, right.elbow.y, right.elbow.z},
           {-right.hand.x, right.hand.y, right.hand.z}};

@@ -14,8 +14,8 @@ using engine::Color;
 enum class Hair { None, Short, Long, Ponytail, Bun, TwoBuns, Spiky };
 // Where the hands are: on the reins, one raised high, both stretched forwards, the right one
 // holding something upright at the side, the right one reaching forwards, the right one held
-// out to the side, both raised high, or both reaching forwards and apart.
-enum class Arms { Reins, RightUp, Forward, RightHold, RightForward, RightOut, BothUp, Reach };
+// out to the side, or both reaching forwards and apart.
+enum class Arms { Reins, RightUp, Forward, RightHold, RightForward, RightOut, Reach };
 
 struct Rider {
   Color skin{0.96f, 0.78f, 0.62f, 1};
