@@ -497,11 +497,13 @@ Look Android() {
   for (float side : {-1.0f, 1.0f}) {
     l.Add(Piece::Torso, Meshes::Cylinder(0.045f, 0.03f, 10),
           At(kHead + glm::vec3(side * 0.1f, 0.0f, 0), {0, 0, 90}), seam);
-    l.Add(Piece::Torso, Meshes::Box({0.015f, 0.16f, 0.04f}),
-          At(kHead + glm::vec3(side * 0.12f, 0.08f, -0.03f), {-20, 0, side * -20.0f}), shell);
+    l.Add(Piece::Torso, Meshes::Box({0.014f, 0.11f, 0.035f}),
+          At(kHead + glm::vec3(side * 0.115f, 0.04f, -0.06f), {-60, 0, side * -8.0f}), shell);
     l.Add(Piece::Torso, Meshes::Box({0.012f, 0.012f, 0.145f}), At({side * 0.112f, 0.43f, -0.03f}),
           seam);
   }
+  l.Add(Piece::Torso, Meshes::RoundedBox({0.03f, 0.035f, 0.21f}, 0.012f, 1),
+        At(kHead + glm::vec3(0, 0.1f, -0.015f)), seam);
   l.Add(Piece::Torso, Meshes::Box({0.226f, 0.014f, 0.146f}), At({0, 0.38f, -0.03f}), seam);
   // The drone: a ball with a ring round it and a glowing eye, over the right shoulder.
   const glm::vec3 drone(0.3f, 0.82f, 0.0f);

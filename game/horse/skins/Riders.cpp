@@ -161,7 +161,15 @@ Look RiderGirl() {
   for (float side : {-1.0f, 1.0f})
     Stick(l, {side * 0.21f, 0.16f, 0.09f}, {side * 0.215f, 0.0f, 0.05f}, 0.042f, r.shoes);
   l.Add(Piece::Torso, Meshes::Cylinder(0.05f, 0.04f, 6), At({0, 0.56f, -0.03f}), white);
-  Cap(l, Hex(0x1A1A22));
+  // The riding helmet: a deep round shell, a short peak, a strap under the chin.
+  const Color helmet = Hex(0x1A1A22);
+  l.Add(Piece::Torso, Meshes::Sphere(0.116f, 8, 6),
+        At(kHead + glm::vec3(0, 0.03f, -0.012f), {0, 0, 0}, {1, 0.85f, 1.05f}), helmet);
+  l.Add(Piece::Torso, Meshes::RoundedBox({0.13f, 0.014f, 0.06f}, 0.006f, 1),
+        At(kHead + glm::vec3(0, 0.055f, 0.115f), {-12, 0, 0}), helmet);
+  for (float side : {-1.0f, 1.0f})
+    l.Add(Piece::Torso, Meshes::Box({0.01f, 0.1f, 0.014f}),
+          At(kHead + glm::vec3(side * 0.085f, -0.04f, 0.03f), {0, 0, side * 18.0f}), helmet);
   l.Add(Piece::Torso, Meshes::Sphere(0.03f, 6, 4), At(kHead + glm::vec3(0, 0.105f, -0.02f)),
         Hex(0x1A1A22));
   // The cup: a bowl on a stem with two handles, over the raised hand.
