@@ -349,12 +349,13 @@ Look CatRider() {
           At(kHead + glm::vec3(x, 0.115f, 0.0f), {-20, 0, 0}), stripe);
   l.Add(Piece::Torso, Meshes::Cylinder(0.045f, 0.03f, 8), At({0, 0.565f, -0.03f}), Hex(0xD03030));
   l.Add(Piece::Torso, Meshes::Sphere(0.022f, 6, 4), At({0, 0.55f, 0.02f}), Hex(0xF0C838));
-  // The tail rising behind in an S.
-  const glm::vec3 t0(0, 0.3f, -0.13f), t1(0, 0.36f, -0.32f), t2(-0.05f, 0.56f, -0.38f),
-      t3(-0.04f, 0.74f, -0.3f), t4(0.03f, 0.8f, -0.22f);
-  Stick(l, t0, t1, 0.035f, fur);
-  Stick(l, t1, t2, 0.035f, stripe);
-  Stick(l, t2, t3, 0.033f, fur);
+  // The tail: back over the saddle, then up in a curl clear of the body's outline on the left,
+  // ringed so it does not melt into the fur behind it.
+  const glm::vec3 t0(0, 0.3f, -0.13f), t1(-0.08f, 0.32f, -0.36f), t2(-0.22f, 0.45f, -0.46f),
+      t3(-0.27f, 0.66f, -0.42f), t4(-0.19f, 0.8f, -0.34f);
+  Stick(l, t0, t1, 0.035f, stripe);
+  Stick(l, t1, t2, 0.035f, fur);
+  Stick(l, t2, t3, 0.033f, stripe);
   Stick(l, t3, t4, 0.03f, white);
   // The fish held up by its tail.
   const glm::vec3 hand = RightHand(r);
