@@ -391,6 +391,9 @@ Look Trex() {
           At({0, 0.0f + 0.15f * static_cast<float>(i), -0.06f - 0.04f * static_cast<float>(i)},
              {-15, 0, 0}),
           dark);
+  // Great thighs on the hind legs.
+  for (Piece leg : kHindUpper)
+    l.Add(leg, Meshes::Sphere(0.5f, 8, 5), At({0, 0.03f, 0}, {0, 0, 0}, {0.2f, 0.3f, 0.3f}), skin);
   // Three-toed clawed feet.
   for (Piece leg : kLowerLegs) {
     l.Add(leg, Meshes::RoundedBox({0.11f, 0.04f, 0.12f}, 0.015f, 1), At({0, kFootY + 0.02f, 0.03f}),

@@ -2,6 +2,7 @@
 // context, differ from each other, not only their colours.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,19 @@ using Managers::ShopManager::Skin;
 
 constexpr int kSize = 96;
 
-// Which pixels the figure covers, seen from the side and from in front at three quarters.
+// Side on, from in front at three quarters, and from behind and above as the level's camera
+// follows the horse (which faces -z).
+constexpr glm::vec3 kEyes[] = {{-3.7f, 1.0f, -0.2f}, {-1.7f, 1.8f, -3.3f}, {0.3f, 2.6f, 3.4f}};
+constexpr size_t kViews = std::size(kEyes);
+
+// Which pixels the figure covers in each view.
 std::vector<bool> Outline(Renderer& renderer, engine::Engine& e, Camera& camera,
                           const std::string& model) {
   std::vector<bool> covered;
   engine::GameObject* figure = e.templates().Instantiate(Horse::FigureTemplateName(model));
   if (!figure) return covered;
   const auto renderers = figure->GetComponentsInChildren<MeshRenderer>(true);
-  for (glm::vec3 eye : {glm::vec3(-3.7f, 1.0f, -0.2f), glm::vec3(-1.7f, 1.8f, -3.3f)}) {
+  for (glm::vec3 eye : kEyes) {
     camera.transform().SetPosition(eye);
     camera.transform().SetRotation(LookRotation(glm::vec3(0, 0.85f, -0.15f) - eye));
     const Image img = renderer.Capture(camera, renderers);
@@ -67,7 +73,7 @@ TEST(SkinSilhouettes, EveryAnimalSkinHasAnOutlineOfItsOwn) {
     if (static_cast<int>(n.value) >= 200) continue;  // the riders share a horse
     const std::string model = "Horse_" + std::string(n.name);
     drawn.push_back({model, Outline(renderer, *e, camera, model)});
-    ASSERT_EQ(drawn.back().covered.size(), static_cast<size_t>(2 * kSize * kSize)) << model;
+    ASSERT_EQ(drawn.back().covered.size(), kViews * kSize * kSize) << model;
   }
   ASSERT_EQ(drawn.size(), 24u);
   // Two outlines are the same shape when hardly a pixel of either lies outside the other: a
