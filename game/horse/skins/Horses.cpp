@@ -378,9 +378,9 @@ Look Chess() {
   OnLegs(l, false, Meshes::Cylinder(0.065f, 0.025f, 10), At({0, -0.055f, 0}), ivory);
   // It stands on the turned base of a playing piece.
   const float floor = kLift - kTorsoY;  // the ground in the torso's frame
-  l.Add(Piece::Torso, Meshes::Cylinder(0.56f, 0.05f, 16), At({0, floor + 0.025f, 0}), black);
-  l.Add(Piece::Torso, Meshes::Cylinder(0.5f, 0.03f, 16), At({0, floor + 0.065f, 0}), ivory);
-  l.Add(Piece::Torso, Meshes::Cylinder(0.46f, 0.03f, 16), At({0, floor + 0.095f, 0}), black);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.47f, 0.05f, 16), At({0, floor + 0.025f, 0}), black);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.42f, 0.03f, 16), At({0, floor + 0.065f, 0}), ivory);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.38f, 0.03f, 16), At({0, floor + 0.095f, 0}), black);
   return l;
 }
 
