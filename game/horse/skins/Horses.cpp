@@ -215,7 +215,8 @@ Look Centaur() {
   const Color skin = Hex(0xD9A066), hair = Hex(0x3B2414), vest = Hex(0x7A4A2A);
   Look l("Horse_Centaur", {Hex(0x8A5A34), hair, Hex(0x2A1E16), Hex(0xE8D8C0), false});
   l.parts.neck = l.parts.head = false;
-  // The body stands upright on the tilted neck; the head rides the horse's head piece.
+  // The body stands upright on the tilted neck, the head on it: drawn on one piece, they stay
+  // together however the ragdoll bends.
   const glm::vec3 up = Upright(Piece::Neck);
   auto onNeck = [&](glm::vec3 rigPoint) { return InPiece(Piece::Neck, rigPoint); };
   l.Add(Piece::Neck, Meshes::RoundedBox({0.24f, 0.34f, 0.15f}, 0.05f, 1),
@@ -237,15 +238,15 @@ Look Centaur() {
                        0.64f + std::cos(a + 0.25f) * 0.05f);
     Limb(l, Piece::Neck, onNeck(p0), onNeck(p1), 0.014f, Hex(0x6A3E1E), 4);
   }
-  const glm::vec3 headUp = Upright(Piece::Head);
-  auto onHead = [&](glm::vec3 rigPoint) { return InPiece(Piece::Head, rigPoint); };
-  l.Add(Piece::Head, Meshes::Sphere(0.1f, 8, 6), At(onHead({0, 1.25f, 0.44f})), skin);
-  l.Add(Piece::Head, Meshes::Sphere(0.106f, 8, 5),
+  const glm::vec3 headUp = Upright(Piece::Neck);
+  auto onHead = onNeck;
+  l.Add(Piece::Neck, Meshes::Sphere(0.1f, 8, 6), At(onHead({0, 1.25f, 0.44f})), skin);
+  l.Add(Piece::Neck, Meshes::Sphere(0.106f, 8, 5),
         At(onHead({0, 1.285f, 0.43f}), headUp, {1, 0.7f, 1.02f}), hair);
-  l.Add(Piece::Head, Meshes::RoundedBox({0.2f, 0.26f, 0.06f}, 0.025f, 1),
+  l.Add(Piece::Neck, Meshes::RoundedBox({0.2f, 0.26f, 0.06f}, 0.025f, 1),
         At(onHead({0, 1.18f, 0.35f}), headUp + glm::vec3(-8, 0, 0)), hair);
   for (float side : {-1.0f, 1.0f})
-    l.Add(Piece::Head, Meshes::Box({0.024f, 0.032f, 0.02f}),
+    l.Add(Piece::Neck, Meshes::Box({0.024f, 0.032f, 0.02f}),
           At(onHead({side * 0.036f, 1.265f, 0.53f}), headUp), Hex(0x1A1A1A));
   // A quiver of arrows on the horse's back.
   l.Add(Piece::Torso, Meshes::Cylinder(0.05f, 0.3f, 6), At({0.12f, 0.2f, -0.2f}, {-60, 0, 0}),
