@@ -2,17 +2,22 @@
 
 #include "game/core/Layers.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,6 +29,7 @@
 #include "game/horse/HorseMoveController.h"
 #include "game/horse/HorseStuckablePart.h"
 #include "game/horse/Landing.h"
+#include "game/horse/SkinNames.h"
 #include "game/horse/skins/SkinLooks.h"
 
 namespace Horse {
@@ -334,26 +340,38 @@ std::string FigureTemplateName(const std::string& model) {
 }
 
 void RegisterHorseTemplates(engine::Engine& engine) {
-  // Each look's meshes are built when its template is first used and then shared by every
-  // copy: respawns and the gallery's rows of horses cost no mesh building, and copies of one
-  // skin draw in one batch per piece.
-  struct Shared {
-    Skins::Look look;
-    std::optional<Skins::PieceMeshes> meshes;
-    const Skins::PieceMeshes& Meshes() {
-      if (!meshes) meshes = Skins::BuildMeshes(look);
-      return *meshes;
+  // Registering costs no look: the looks are made when a horse template is first used, and
+  // each look's meshes when its own is, then shared by every copy (respawns and the gallery's
+  // rows of horses build none, and copies of one skin draw in one batch per piece).
+  struct Library {
+    std::optional<std::vector<Skins::Look>> looks;
+    std::map<std::string, Skins::PieceMeshes, std::less<>> meshes;
+    const Skins::PieceMeshes& MeshesOf(const std::string& model) {
+      if (auto it = meshes.find(model); it != meshes.end()) return it->second;
+      if (!looks) looks = Skins::AllLooks();
+      const auto look = std::find_if(looks->begin(), looks->end(),
+                                     [&](const Skins::Look& l) { return l.model == model; });
+      if (look == looks->end())
+        engine::Log::Error(
+            fmt::format("[Horse] No look is named {}: the standard horse is drawn", model));
+      return meshes
+          .emplace(model, Skins::BuildMeshes(look != looks->end() ? *look : Skins::Look(model)))
+          .first->second;
     }
   };
-  for (Skins::Look& look : Skins::AllLooks()) {
-    auto shared = std::make_shared<Shared>(Shared{std::move(look), std::nullopt});
-    const std::string model = shared->look.model;
-    engine.templates().Register(model,
-                                [shared](GameObject& root) { BuildHorse(root, shared->Meshes()); });
-    engine.templates().Register(FigureTemplateName(model), [shared](GameObject& root) {
-      BuildFigure(root, shared->Meshes());
+  auto library = std::make_shared<Library>();
+  for (const auto& skin : Utilities::Json::EnumNames<Managers::ShopManager::Skin>::kNames) {
+    const std::string model = SkinTemplateName(skin.value);
+    engine.templates().Register(
+        model, [library, model](GameObject& root) { BuildHorse(root, library->MeshesOf(model)); });
+    engine.templates().Register(FigureTemplateName(model), [library, model](GameObject& root) {
+      BuildFigure(root, library->MeshesOf(model));
     });
   }
+}
+
+std::string SkinTemplateName(Managers::ShopManager::Skin skin) {
+  return "Horse_" + std::string(SkinCodeName(skin));
 }
 
 }  // namespace Horse

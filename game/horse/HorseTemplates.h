@@ -4,6 +4,7 @@
 // pose, no bodies) for pictures such as the skin icons.
 #include <string>
 
+#include "game/economy/Skin.h"
 #include "game/horse/skins/Look.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ namespace Horse {
 
 inline constexpr const char* kDefaultHorseTemplate = "Horse_Default";
 
+// A skin's horse template, the name its look and its catalogue entry give: "Horse_Zebra",
+// "Horse_Naruto_Humanoid".
+std::string SkinTemplateName(Managers::ShopManager::Skin skin);
 // The figure template of a horse template: "Horse_Zebra" -> "Horse_Zebra_Figure".
 std::string FigureTemplateName(const std::string& model);
 
@@ -25,6 +29,7 @@ void BuildHorse(engine::GameObject& root, const HorseSkinLook& colours);
 // The drawn meshes alone, each piece at its rest pose under "Rig", facing -z: nothing moves,
 // collides or animates.
 void BuildFigure(engine::GameObject& root, const Skins::PieceMeshes& meshes);
+// A horse and a figure template for every skin; a look is made on its template's first use.
 void RegisterHorseTemplates(engine::Engine& engine);
 
 }  // namespace Horse

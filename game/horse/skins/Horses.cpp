@@ -21,6 +21,18 @@ Look BlackWhite() {
   TorsoSpots(l, 7, 0.24f, Hex(0xF2F0EA), 7);
   OnLegs(l, false, Meshes::Cylinder(0.085f, 0.1f, 7), At({0, -0.08f, 0}), Hex(0xFFFFFF));
   NeckTufts(l, 4, 0.06f, Hex(0xF2F0EA));
+  // The collar of a draught horse at the foot of the neck, its brass hames, and blinkers.
+  const Color leather = Hex(0x6A3A1E), brass = Hex(0xE2B33C);
+  l.Add(Piece::Neck, Meshes::Cylinder(0.145f, 0.09f, 8), At({0, -0.1f, 0.01f}, {-15, 0, 0}),
+        leather);
+  l.Add(Piece::Neck, Meshes::Cylinder(0.118f, 0.1f, 8), At({0, -0.1f, 0.01f}, {-15, 0, 0}),
+        Hex(0x2A1A10));
+  for (float side : {-1.0f, 1.0f}) {
+    Limb(l, Piece::Neck, {side * 0.13f, -0.16f, 0.04f}, {side * 0.1f, 0.02f, -0.1f}, 0.016f, brass);
+    l.Add(Piece::Neck, Meshes::Sphere(0.025f, 6, 4), At({side * 0.1f, 0.03f, -0.11f}), brass);
+    l.Add(Piece::Head, Meshes::Box({0.012f, 0.06f, 0.07f}), At({side * 0.1f, 0.04f, 0.01f}),
+          leather);
+  }
   return l;
 }
 
@@ -29,7 +41,7 @@ Look Donkey() {
   Look l("Horse_Donkey", {Hex(0x8E8A86), Hex(0x3A3532), Hex(0x2E2A28), Hex(0xE4DED6), false});
   l.parts.ears = l.parts.mane = l.parts.tail = l.parts.muzzle = false;
   for (float side : {-1.0f, 1.0f}) {
-    l.Add(Piece::Head, Meshes::Cone(0.045f, 0.26f, 5),
+    l.Add(Piece::Head, Meshes::Cone(0.05f, 0.3f, 5),
           At({side * 0.06f, 0.2f, -0.13f}, {-20, 0, side * -18.0f}), Hex(0x8E8A86));
     l.Add(Piece::Head, Meshes::Box({0.012f, 0.1f, 0.03f}),
           At({side * 0.085f, 0.2f, -0.11f}, {-20, 0, side * -18.0f}), Hex(0x3A3532));
@@ -42,10 +54,13 @@ Look Donkey() {
   l.Add(Piece::Tail, Meshes::Sphere(0.05f, 6, 4), At({0, 0.16f, 0}), Hex(0x3A3532));
   // Packs hang from a strap over the back.
   l.Add(Piece::Torso, Meshes::Box({0.42f, 0.02f, 0.08f}), At({0, 0.18f, -0.08f}), Hex(0x5C3B22));
+  // A bedroll tied on top.
+  l.Add(Piece::Torso, Meshes::Cylinder(0.07f, 0.34f, 7), At({0, 0.25f, -0.08f}, {0, 0, 90}),
+        Hex(0x5A7A4A));
   for (float side : {-1.0f, 1.0f}) {
-    l.Add(Piece::Torso, Meshes::RoundedBox({0.1f, 0.18f, 0.26f}, 0.03f, 1),
-          At({side * 0.23f, 0.03f, -0.08f}), Hex(0xA0703C));
-    l.Add(Piece::Torso, Meshes::Box({0.11f, 0.04f, 0.27f}), At({side * 0.23f, 0.1f, -0.08f}),
+    l.Add(Piece::Torso, Meshes::RoundedBox({0.13f, 0.26f, 0.32f}, 0.04f, 1),
+          At({side * 0.245f, -0.01f, -0.08f}), Hex(0xA0703C));
+    l.Add(Piece::Torso, Meshes::Box({0.14f, 0.04f, 0.33f}), At({side * 0.245f, 0.1f, -0.08f}),
           Hex(0x7A5230));
   }
   return l;
@@ -64,8 +79,13 @@ Look Zebra() {
   l.Add(Piece::Head, Meshes::RoundedBox({0.155f, 0.155f, 0.125f}, 0.04f, 1), At({0, -0.02f, 0.17f}),
         black);
   LegBands(l, {0.25f, 0.7f}, 0.04f, black);
-  l.Add(Piece::Neck, Meshes::RoundedBox({0.04f, 0.38f, 0.1f}, 0.015f, 1), At({0, 0.03f, -0.11f}),
-        black);
+  // The mane stands up in a stiff brush from the withers to the ears.
+  l.Add(Piece::Neck, Meshes::Box({0.035f, 0.4f, 0.17f}), At({0, 0.04f, -0.14f}), black);
+  l.Add(Piece::Head, Meshes::Box({0.035f, 0.08f, 0.1f}), At({0, 0.12f, -0.14f}), black);
+  l.parts.ears = false;
+  for (float side : {-1.0f, 1.0f})
+    l.Add(Piece::Head, Meshes::Sphere(0.5f, 6, 4),
+          At({side * 0.065f, 0.16f, -0.12f}, {0, 0, side * -20.0f}, {0.06f, 0.14f, 0.04f}), white);
   Limb(l, Piece::Tail, {0, -0.15f, 0}, {0, 0.12f, 0}, 0.022f, white);
   l.Add(Piece::Tail, Meshes::Sphere(0.05f, 6, 4), At({0, 0.16f, 0}), black);
   return l;
@@ -108,6 +128,20 @@ Look Pony() {
   for (int i = 0; i < 4; ++i)
     l.Add(Piece::Tail, Meshes::Sphere(0.075f + 0.008f * i, 6, 4),
           At({0, -0.12f + 0.09f * i, 0.01f * i}), cream);
+  // Ready for a ride: a saddle on a blue cloth, a bridle and its reins.
+  const Color leather = Hex(0x7A4424);
+  Saddle(l, leather, Hex(0x3A6AC0), -0.02f);
+  l.Add(Piece::Head, Meshes::Box({0.18f, 0.025f, 0.025f}), At({0, 0.0f, 0.12f}, {0, 0, 0}),
+        leather);
+  l.Add(Piece::Head, Meshes::Box({0.16f, 0.02f, 0.15f}), At({0, -0.05f, 0.13f}), leather);
+  for (float side : {-1.0f, 1.0f}) {
+    l.Add(Piece::Head, Meshes::Box({0.012f, 0.16f, 0.02f}), At({side * 0.088f, 0.02f, 0.05f}),
+          leather);
+    l.Add(Piece::Head, Meshes::Cylinder(0.02f, 0.01f, 6),
+          At({side * 0.09f, -0.04f, 0.15f}, {0, 0, 90}), Hex(0xC8C8C8));
+    Limb(l, Piece::Neck, InPiece(Piece::Neck, {side * 0.095f, 0.9f, 0.72f}),
+         InPiece(Piece::Neck, {side * 0.13f, 0.85f, 0.18f}), 0.009f, leather, 4);
+  }
   return l;
 }
 
@@ -117,16 +151,23 @@ Look PinkPony() {
                            Hex(0x6CD86C), Hex(0x4DB6FF), Hex(0xA178FF)};
   Look l("Horse_PinkPony", {Hex(0xF7A8C8), Hex(0xA178FF), Hex(0xC0608A), Hex(0xFFFFFF), false});
   l.parts.mane = l.parts.forelock = l.parts.tail = l.parts.eyes = false;
+  // A cartoon's proportions: a big round head on a slender neck.
+  const float big = 1.35f;
+  l.Shape(Piece::Head, At({0, 0.03f, -0.02f}, {0, 0, 0}, glm::vec3(big)));
+  l.Shape(Piece::Neck, At({0, 0, 0}, {0, 0, 0}, {0.8f, 1, 0.8f}));
   for (int i = 0; i < 6; ++i)
-    l.Add(Piece::Neck, Meshes::Sphere(0.068f, 6, 4),
+    l.Add(Piece::Neck, Meshes::Sphere(0.08f, 6, 4),
           At({0, -0.16f + 0.064f * static_cast<float>(i), -0.1f}), rainbow[i]);
-  for (int i = 0; i < 5; ++i)
-    l.Add(Piece::Tail, Meshes::Sphere(0.07f, 6, 4),
-          At({0, -0.14f + 0.075f * static_cast<float>(i), 0}), rainbow[i]);
+  // The tail sweeps up in a plume of rainbow puffs.
+  for (int i = 0; i < 6; ++i) {
+    const float f = static_cast<float>(i);
+    l.Add(Piece::Tail, Meshes::Sphere(0.07f + 0.008f * f, 6, 4),
+          At({0, -0.14f + 0.07f * f, 0.01f * f * f}), rainbow[i]);
+  }
   for (float side : {-1.0f, 1.0f}) {
-    l.Add(Piece::Head, Meshes::Box({0.02f, 0.075f, 0.075f}), At({side * 0.088f, 0.035f, 0.02f}),
+    l.Add(Piece::Head, Meshes::Box({0.02f, 0.1f, 0.1f}), At({side * 0.114f, 0.08f, 0.0f}),
           Hex(0xFFFFFF));
-    l.Add(Piece::Head, Meshes::Box({0.024f, 0.045f, 0.04f}), At({side * 0.09f, 0.03f, 0.035f}),
+    l.Add(Piece::Head, Meshes::Box({0.024f, 0.06f, 0.05f}), At({side * 0.117f, 0.07f, 0.02f}),
           Hex(0x3A2A5A));
     // A heart: two bumps over a point.
     const glm::vec3 at(side * 0.181f, 0.02f, -0.24f);
@@ -138,9 +179,9 @@ Look PinkPony() {
   }
   // The bow between the ears.
   for (float side : {-1.0f, 1.0f})
-    l.Add(Piece::Head, Meshes::Cone(0.04f, 0.08f, 4),
-          At({side * 0.04f, 0.13f, -0.06f}, {0, 0, side * 90.0f}), Hex(0xFF3D8B));
-  l.Add(Piece::Head, Meshes::Sphere(0.025f, 6, 4), At({0, 0.13f, -0.06f}), Hex(0xFF3D8B));
+    l.Add(Piece::Head, Meshes::Cone(0.06f, 0.12f, 4),
+          At({side * 0.06f, 0.2f, -0.08f}, {0, 0, side * 90.0f}), Hex(0xFF3D8B));
+  l.Add(Piece::Head, Meshes::Sphere(0.035f, 6, 4), At({0, 0.2f, -0.08f}), Hex(0xFF3D8B));
   return l;
 }
 
@@ -149,12 +190,16 @@ Look Unicorn() {
   const Color mane[] = {Hex(0xC9A7FF), Hex(0x8FE3E0), Hex(0xFFB3D9)};
   Look l("Horse_Unicorn", {Hex(0xF8F6FF), Hex(0xC9A7FF), Hex(0xE8B830), Hex(0xFFFFFF), false});
   l.parts.mane = false;
-  Horn(l, 0.3f, Hex(0xF2C94C), Hex(0xFFF3B0));
+  Horn(l, 0.4f, Hex(0xF2C94C), Hex(0xFFF3B0));
+  l.parts.tail = false;
+  Chain(l, Piece::Tail, {{0, -0.15f, 0}, {0, 0.08f, -0.05f}, {0, 0.28f, -0.2f}, {0, 0.4f, -0.4f}},
+        0.05f, 0.035f, mane[0]);
+  l.Add(Piece::Tail, Meshes::Cone(0.05f, 0.12f, 5), At({0, 0.42f, -0.45f}, {-135, 0, 0}), mane[2]);
+  l.Add(Piece::Head, Meshes::Cone(0.03f, 0.1f, 5), At({0, -0.13f, 0.1f}, {170, 0, 0}), mane[1]);
   for (int i = 0; i < 6; ++i)
     l.Add(Piece::Neck, Meshes::Sphere(0.062f, 6, 4),
           At({0, -0.16f + 0.064f * static_cast<float>(i), -0.1f}, {0, 0, 0}, {0.8f, 1, 1.2f}),
           mane[i % 3]);
-  l.Shape(Piece::Tail, At({0, 0.02f, 0}, {0, 0, 0}, {1.5f, 1.15f, 1.5f}));
   return l;
 }
 
@@ -170,7 +215,8 @@ Look Centaur() {
   const Color skin = Hex(0xD9A066), hair = Hex(0x3B2414), vest = Hex(0x7A4A2A);
   Look l("Horse_Centaur", {Hex(0x8A5A34), hair, Hex(0x2A1E16), Hex(0xE8D8C0), false});
   l.parts.neck = l.parts.head = false;
-  // The body stands upright on the tilted neck; the head rides the horse's head piece.
+  // The body stands upright on the tilted neck, the head on it: drawn on one piece, they stay
+  // together however the ragdoll bends.
   const glm::vec3 up = Upright(Piece::Neck);
   auto onNeck = [&](glm::vec3 rigPoint) { return InPiece(Piece::Neck, rigPoint); };
   l.Add(Piece::Neck, Meshes::RoundedBox({0.24f, 0.34f, 0.15f}, 0.05f, 1),
@@ -192,15 +238,15 @@ Look Centaur() {
                        0.64f + std::cos(a + 0.25f) * 0.05f);
     Limb(l, Piece::Neck, onNeck(p0), onNeck(p1), 0.014f, Hex(0x6A3E1E), 4);
   }
-  const glm::vec3 headUp = Upright(Piece::Head);
-  auto onHead = [&](glm::vec3 rigPoint) { return InPiece(Piece::Head, rigPoint); };
-  l.Add(Piece::Head, Meshes::Sphere(0.1f, 8, 6), At(onHead({0, 1.25f, 0.44f})), skin);
-  l.Add(Piece::Head, Meshes::Sphere(0.106f, 8, 5),
+  const glm::vec3 headUp = Upright(Piece::Neck);
+  auto onHead = onNeck;
+  l.Add(Piece::Neck, Meshes::Sphere(0.1f, 8, 6), At(onHead({0, 1.25f, 0.44f})), skin);
+  l.Add(Piece::Neck, Meshes::Sphere(0.106f, 8, 5),
         At(onHead({0, 1.285f, 0.43f}), headUp, {1, 0.7f, 1.02f}), hair);
-  l.Add(Piece::Head, Meshes::RoundedBox({0.2f, 0.26f, 0.06f}, 0.025f, 1),
+  l.Add(Piece::Neck, Meshes::RoundedBox({0.2f, 0.26f, 0.06f}, 0.025f, 1),
         At(onHead({0, 1.18f, 0.35f}), headUp + glm::vec3(-8, 0, 0)), hair);
   for (float side : {-1.0f, 1.0f})
-    l.Add(Piece::Head, Meshes::Box({0.024f, 0.032f, 0.02f}),
+    l.Add(Piece::Neck, Meshes::Box({0.024f, 0.032f, 0.02f}),
           At(onHead({side * 0.036f, 1.265f, 0.53f}), headUp), Hex(0x1A1A1A));
   // A quiver of arrows on the horse's back.
   l.Add(Piece::Torso, Meshes::Cylinder(0.05f, 0.3f, 6), At({0.12f, 0.2f, -0.2f}, {-60, 0, 0}),
@@ -224,20 +270,33 @@ Look Troya() {
     l.Add(Piece::Torso, Meshes::Box({0.02f, 0.025f, 0.025f}), At({side * 0.194f, 0.0f, 0.15f}),
           Hex(0xE2B33C));
   }
-  // Two wheels on each leg, on an axle through the hoof.
-  auto wheel = Meshes::Cylinder(0.07f, 0.03f, 8);
-  for (float side : {-1.0f, 1.0f})
-    OnLegs(l, false, wheel, At({side * 0.065f, -0.075f, 0}, {0, 0, 90}), dark);
-  OnLegs(l, false, Meshes::Box({0.16f, 0.02f, 0.02f}), At({0, -0.075f, 0}), Hex(0x3A2616));
+  // It stands on a plank platform on four wheels, as built to be rolled to the gates.
+  const float floor = kLift - kTorsoY;  // the ground in the torso's frame
+  const float wheelRadius = 0.1f;
+  l.Add(Piece::Torso, Meshes::Box({0.36f, 0.05f, 1.06f}), At({0, floor + wheelRadius + 0.02f, 0}),
+        dark);
+  for (float z : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f})
+    l.Add(Piece::Torso, Meshes::Box({0.37f, 0.052f, 0.015f}),
+          At({0, floor + wheelRadius + 0.02f, z}), Hex(0x4A2E18));
+  for (float z : {-0.38f, 0.38f}) {
+    l.Add(Piece::Torso, Meshes::Box({0.52f, 0.03f, 0.03f}), At({0, floor + wheelRadius, z}),
+          Hex(0x3A2616));
+    for (float side : {-1.0f, 1.0f}) {
+      l.Add(Piece::Torso, Meshes::Cylinder(wheelRadius, 0.04f, 8),
+            At({side * 0.24f, floor + wheelRadius, z}, {0, 0, 90}), dark);
+      l.Add(Piece::Torso, Meshes::Cylinder(0.03f, 0.05f, 6),
+            At({side * 0.24f, floor + wheelRadius, z}, {0, 0, 90}), wood);
+    }
+  }
   return l;
 }
 
 // A horse of pixels: square blocks, a checked coat and square eyes.
 Look Pixel() {
-  const Color light = Hex(0x9C6B3C), dark = Hex(0x5C3A1E);
-  Look l("Horse_Pixel", {Hex(0x7E5230), Hex(0x1C1C1C), Hex(0x1C1C1C), Hex(0xF0F0F0), false});
+  const Color light = Hex(0x5FD3C8), dark = Hex(0x1E7A72);
+  Look l("Horse_Pixel", {Hex(0x2FA79C), Hex(0x1C1C1C), Hex(0x1C1C1C), Hex(0xF0F0F0), false});
   l.parts.blocky = true;
-  l.parts.eyes = false;
+  l.parts.eyes = l.parts.tail = false;
   auto cube = Meshes::Box({0.09f, 0.09f, 0.09f});
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 9; ++col) {
@@ -253,9 +312,13 @@ Look Pixel() {
     l.Add(Piece::Head, Meshes::Box({0.024f, 0.03f, 0.03f}), At({side * 0.09f, 0.03f, 0.015f}),
           Hex(0x101010));
   }
-  // A stepped mane of blocks.
+  // A stepped mane and tail of blocks, the tail standing out level as drawn in a grid.
   for (int i = 0; i < 4; ++i)
     l.Add(Piece::Neck, cube, At({0, -0.12f + 0.09f * static_cast<float>(i), -0.12f}),
+          Hex(0x1C1C1C));
+  for (int i = 0; i < 4; ++i)
+    l.Add(Piece::Torso, cube,
+          At({0, 0.1f - 0.09f * static_cast<float>(i / 2), -0.5f - 0.09f * static_cast<float>(i)}),
           Hex(0x1C1C1C));
   return l;
 }
@@ -314,6 +377,11 @@ Look Chess() {
   OnLegs(l, false, Meshes::Cylinder(0.095f, 0.035f, 10), At({0, -0.11f, 0}), ivory);
   OnLegs(l, false, Meshes::Cylinder(0.075f, 0.03f, 10), At({0, -0.08f, 0}), black);
   OnLegs(l, false, Meshes::Cylinder(0.065f, 0.025f, 10), At({0, -0.055f, 0}), ivory);
+  // It stands on the turned base of a playing piece.
+  const float floor = kLift - kTorsoY;  // the ground in the torso's frame
+  l.Add(Piece::Torso, Meshes::Cylinder(0.47f, 0.05f, 16), At({0, floor + 0.025f, 0}), black);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.42f, 0.03f, 16), At({0, floor + 0.065f, 0}), ivory);
+  l.Add(Piece::Torso, Meshes::Cylinder(0.38f, 0.03f, 16), At({0, floor + 0.095f, 0}), black);
   return l;
 }
 

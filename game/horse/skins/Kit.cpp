@@ -83,6 +83,29 @@ void Limb(Look& look, Piece on, glm::vec3 a, glm::vec3 b, float radius, Color co
            color);
 }
 
+void Arc(Look& look, Piece on, glm::vec3 centre, float rx, float ry, float a0, float a1,
+         float radius, Color color, int segments) {
+  auto point = [&](int i) {
+    const float a =
+        glm::radians(a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segments));
+    return centre + glm::vec3(rx * std::cos(a), ry * std::sin(a), 0);
+  };
+  for (int i = 0; i < segments; ++i) Limb(look, on, point(i), point(i + 1), radius, color, 5);
+}
+
+void Chain(Look& look, Piece on, const std::vector<glm::vec3>& points, float r0, float r1,
+           Color color, int segments) {
+  // Cylinders with a ball at every bend: short thick capsules of few rings read as beads.
+  const size_t n = points.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const float t = n > 2 ? static_cast<float>(i) / static_cast<float>(n - 2) : 0.0f;
+    const float r = r0 + (r1 - r0) * t;
+    look.Add(on, Meshes::Cylinder(r, 1.0f, segments), Between(points[i], points[i + 1], true),
+             color);
+    look.Add(on, Meshes::Sphere(r, segments, 4), At(points[i + 1]), color);
+  }
+}
+
 void OnLegs(Look& look, bool upper, const MeshPtr& mesh, const glm::mat4& at, Color color) {
   for (Piece p : upper ? kUpperLegs : kLowerLegs) look.Add(p, mesh, at, color);
 }

@@ -35,6 +35,14 @@ Color Mix(Color a, Color b, float t);
 // A capsule from `a` to `b` (its caps reach the points).
 void Limb(Look& look, Piece on, glm::vec3 a, glm::vec3 b, float radius, Color color,
           int segments = 6);
+// An arc of capsules in a plane across the piece's z axis at `z`: points (rx cos a, ry sin a)
+// about `centre`, from angle `a0` to `a1` (degrees, 90 is straight up), in `segments` pieces.
+void Arc(Look& look, Piece on, glm::vec3 centre, float rx, float ry, float a0, float a1,
+         float radius, Color color, int segments = 6);
+// A chain of rods through `points`, rounded at every bend and at the end, its radius running
+// from `r0` to `r1` (tails, necks).
+void Chain(Look& look, Piece on, const std::vector<glm::vec3>& points, float r0, float r1,
+           Color color, int segments = 6);
 // The same on all four legs: `upper` and `lower` placed in each leg's frame.
 void OnLegs(Look& look, bool upper, const MeshPtr& mesh, const glm::mat4& at, Color color);
 // The standard parts of all four legs stretched by `scale` (thinner, thicker).

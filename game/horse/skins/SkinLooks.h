@@ -1,8 +1,8 @@
 #pragma once
 // Every skin's look, gathered from one file per group of looks. A group adds its looks, each
-// named by its template; the catalogue (assets/config/HorseResources.json) names the template
-// of every skin. To add a look: write it in its group's file (or a new group's, added to
-// AllLooks) and point the skin's catalogue entry at its name.
+// named by its skin's template (SkinTemplateName: "Horse_" and the skin's code name), which the
+// catalogue (assets/config/HorseResources.json) names too. To change a look: edit it in its
+// group's file; a new group's file adds its function to AllLooks.
 #include <vector>
 
 #include "game/horse/skins/Look.h"

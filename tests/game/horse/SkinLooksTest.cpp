@@ -25,6 +25,7 @@
 #include "game/horse/HorseTemplates.h"
 #include "game/horse/RigLayout.h"
 #include "game/horse/SkinNames.h"
+#include "game/horse/skins/SkinLooks.h"
 #include "game/localization/TTextSource.h"
 #include "support/TestEngine.h"
 
@@ -105,6 +106,7 @@ TEST_F(SkinsFixture, EverySkinHasAnEnabledEntryWithItsOwnTemplateAndIcons) {
     const Data::HorseInfoData* info = data_->GetHorseDataByType(skin);
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(info->isDisabled);
+    EXPECT_EQ(info->model.name, Horse::SkinTemplateName(skin));
     EXPECT_TRUE(engine_->templates().Has(info->model.name)) << info->model.name;
     EXPECT_TRUE(engine_->templates().Has(Horse::FigureTemplateName(info->model.name)));
     EXPECT_TRUE(models.insert(info->model.name).second) << "shared template " << info->model.name;
@@ -115,6 +117,19 @@ TEST_F(SkinsFixture, EverySkinHasAnEnabledEntryWithItsOwnTemplateAndIcons) {
   }
   EXPECT_EQ(data_->GetHorseResources().horseInfoDatas.size(), AllSkins().size())
       << "one entry per skin, no doubles";
+}
+
+// Templates are registered by the skins' names and find their look when first used: a look
+// named otherwise would never be drawn, a skin without one would be the standard horse.
+TEST(SkinLooks, EverySkinHasExactlyOneLookUnderItsTemplateName) {
+  std::map<std::string, int> looks;
+  for (const auto& look : Horse::Skins::AllLooks()) ++looks[look.model];
+  for (Skin skin : AllSkins()) {
+    const std::string model = Horse::SkinTemplateName(skin);
+    EXPECT_EQ(looks[model], 1) << model;
+    looks.erase(model);
+  }
+  for (const auto& [model, count] : looks) ADD_FAILURE() << "a look no skin uses: " << model;
 }
 
 TEST_F(SkinsFixture, EverySkinIsTheDefaultRigUnderItsOwnMeshes) {
