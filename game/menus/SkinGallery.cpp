@@ -171,6 +171,7 @@ void SkinGallery::ShowPage(int page) {
     if (used) PlaceFigure(shown[slot], slot);
   }
   iconsAsked_ = 0;
+  shownAtFrame_ = engine().time().frameCount();
   if (auto* label = pageLabel.Get())
     label->SetText(Fill(texts.GetLocalText("skins_gallery_page"), std::to_string(page_ + 1),
                         std::to_string(count)));
@@ -199,7 +200,8 @@ void SkinGallery::Update() {
   // Icons one a frame, from the frame after the page appeared: drawing one the first time takes
   // a moment, and the page is already on screen meanwhile.
   const auto shown = PageSkins();
-  if (iconsAsked_ < static_cast<int>(shown.size())) {
+  if (iconsAsked_ < static_cast<int>(shown.size()) &&
+      engine().time().frameCount() > shownAtFrame_) {
     const int slot = iconsAsked_++;
     auto sprite = Managers::SkinSystem::SkinIcons::Of(engine()).Get(
         shown[slot], Managers::SkinSystem::SkinIcon::Small);

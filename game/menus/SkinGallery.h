@@ -6,6 +6,7 @@
 // the cache folder. The run's worn skin (`--skin`, else the equipped one) opens its page,
 // on a gold card.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ class SkinGallery : public engine::Component {
 
   int page_ = -1;
   int iconsAsked_ = kPerPage;  // slots of the page whose icon was asked for
+  std::uint64_t shownAtFrame_ = 0;
   bool photoPending_ = false;
   int photos_ = 0;
   std::string lastPhoto_;
