@@ -9,6 +9,7 @@
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainMapSystem/MainMapModel.h"
+#include "game/menus/SkinGallery.h"
 
 namespace Game {
 namespace {
@@ -46,6 +47,9 @@ void AddToRunReport(engine::Engine& engine, nlohmann::json& report) {
                        {"horseTemplate", horse},
                        {"map", map}};
   }
+  if (auto* gallery = engine.FindObjectOfType<Menus::SkinGallery>())
+    report["gallery"] = {
+        {"page", gallery->page()}, {"pages", gallery->pageCount()}, {"photos", gallery->photos()}};
   if (auto* icons = engine.GetSubsystem<Managers::SkinSystem::SkinIcons>())
     report["skinIcons"] = {{"skinsDrawn", icons->skinsDrawn()}, {"filesRead", icons->filesRead()}};
   if (auto* bot = engine.FindObjectOfType<MainGame::AutoPlayer>(true)) {
