@@ -314,8 +314,8 @@ void BuildSkinGallery(engine::Engine& e) {
     name.minSize = 26;
     name.maxSize = 54;
     gallery.names[slot] = &name;
-    auto& icon =
-        CreateWidget(root, fmt::format("Icon{}", slot), {0, 0}, tl + glm::vec2(28, 22), {104, 104});
+    auto& icon = CreateWidget(root, fmt::format("Icon{}", slot), {0, 0},
+                              tl + glm::vec2(kCellWidth - 28 - 104, 22), {104, 104});
     auto& image = icon.AddComponent<Image>();
     image.raycastTarget = false;
     icon.SetActive(false);
