@@ -121,7 +121,7 @@ int SizeOf(SkinIcon kind) {
 // A skin's figure, built under an inactive object so no scene camera ever sees it, and gone
 // with this.
 struct SkinIcons::Figure {
-  Figure(engine::Engine& e) : engine(e), stage(&e.CreateObject("SkinIconStage")) {
+  explicit Figure(engine::Engine& e) : engine(e), stage(&e.CreateObject("SkinIconStage")) {
     stage->SetActive(false);
   }
   ~Figure() {

@@ -6,7 +6,8 @@
 // beside them, <code name>.look, holds a fingerprint of what was drawn (the figure's meshes,
 // colours and placement, the icon sizes): a look that changed is drawn again.
 // Nothing is drawn before an icon is asked for, so start-up never waits for icons; a run with no
-// renderer (headless) has no icons and says nothing of it.
+// renderer (headless) has no icons and says nothing of it. Icons are lit by the light of the
+// scene they are first drawn in (the gallery's, or a level's sun).
 #include <cstdint>
 #include <map>
 #include <memory>
