@@ -98,6 +98,7 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   engine::Log::SetStderr(false);
   double simulated = 0, real = 0, cpu = 0;
   int attempts = 0, victories = 0;
+  std::uint64_t frames = 0, steps = 0;
   for (auto _ : state) {
     engine::Engine e(Config("whole"));
     int level = -1;
@@ -111,11 +112,14 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
       const double t0 = e.time().time();
       const auto start = std::chrono::steady_clock::now();
       const double cpu0 = ThreadCpuSeconds();
+      const std::uint64_t steps0 = e.time().fixedStepCount();
       e.Frame(1.0 / 60);
       if (!playing) continue;
       real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       cpu += ThreadCpuSeconds() - cpu0;
       simulated += e.time().time() - t0;
+      steps += e.time().fixedStepCount() - steps0;
+      ++frames;
     }
     attempts += bot.levelsPlayed();
     const std::string expected = fmt::format("level {}:", level + 1);
@@ -133,6 +137,13 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   state.counters["simulated_s"] = simulated / runs;
   state.counters["attempts"] = attempts / runs;
   state.counters["victories"] = victories / runs;
+  // A play that takes another path can spend longer in slow motion, where a frame costs its
+  // updates but steps less: the factor then falls with no step costing more. Per step and per
+  // frame, the same play's costs compare across paths.
+  state.counters["frames"] = static_cast<double>(frames) / runs;
+  state.counters["steps"] = static_cast<double>(steps) / runs;
+  state.counters["cpu_us_per_step"] = steps ? cpu * 1e6 / static_cast<double>(steps) : 0;
+  state.counters["cpu_us_per_frame"] = frames ? cpu * 1e6 / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_WholeLevelRealtimeFactor)->Iterations(3)->Unit(benchmark::kMillisecond);
 

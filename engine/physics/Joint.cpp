@@ -108,6 +108,20 @@ void Joint::SetSolverIterations(int passes) {
   if (world_) world_->ApplySolverIterations(*this);
 }
 
+void Joint::SetProjection(float distance, float angleDegrees) {
+  if (!Finite(distance) || !Finite(angleDegrees) || distance < 0 || angleDegrees < 0) {
+    Log::Error(fmt::format("[Physics] Projection of '{}' refused", gameObject().name()));
+    return;
+  }
+  projects_ = true;
+  projectionDistance_ = distance;
+  projectionAngle_ = angleDegrees;
+}
+
+void Joint::DisableProjection() {
+  projects_ = false;
+}
+
 float Joint::separation() const {
   if (!constraint_ || !own_) return 0;
   const btTransform& a = own_->body_->getWorldTransform();
@@ -144,6 +158,10 @@ std::unique_ptr<btTypedConstraint> FixedJoint::CreateConstraint(btRigidBody& a, 
 
 float FixedJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat& relative) const {
   return glm::degrees(TurnOf(relative));
+}
+
+glm::quat FixedJoint::NearestAllowed(const glm::quat& /*relative*/) const {
+  return glm::quat(1, 0, 0, 0);
 }
 
 void FixedJoint::ApplyPreprocessing(btTypedConstraint& c, bool on) {
@@ -203,6 +221,29 @@ float HingeJoint::OvershootDegrees(btTypedConstraint& c, const glm::quat& /*rela
   return glm::degrees(std::min(around(lower - angle), around(angle - upper)));
 }
 
+glm::quat HingeJoint::NearestAllowed(const glm::quat& relative) const {
+  // The turn about the axis (x) alone, as Bullet's hinge angle reads it; any bend off the axis
+  // is outside the joint.
+  glm::quat twist(relative.w, relative.x, 0, 0);
+  if (glm::length(twist) < 1e-6f) return glm::quat(1, 0, 0, 0);
+  twist = glm::normalize(twist);
+  if (!useLimits_) return twist;
+  float angle = 2.0f * std::atan2(twist.x, twist.w);  // (-2pi, 2pi]
+  if (angle > glm::pi<float>()) angle -= glm::two_pi<float>();
+  if (angle < -glm::pi<float>()) angle += glm::two_pi<float>();
+  const float lower = glm::radians(lower_), upper = glm::radians(upper_);
+  if (angle < lower || angle > upper) {
+    // The nearer end, going round either way.
+    auto around = [](float x) {
+      const float full = glm::two_pi<float>();
+      x = std::fmod(x, full);
+      return x < 0 ? x + full : x;
+    };
+    angle = around(lower - angle) < around(angle - upper) ? lower : upper;
+  }
+  return glm::angleAxis(angle, glm::vec3(1, 0, 0));
+}
+
 void ConeTwistJoint::SetAxis(const glm::vec3& axis) {
   if (!Finite(axis) || glm::length(axis) < 1e-6f) {
     Log::Error(fmt::format("[Physics] Joint axis of '{}' refused", gameObject().name()));
@@ -224,24 +265,49 @@ void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
   MarkDirty();
 }
 
-float ConeTwistJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat& relative) const {
-  // Bullet's split: the swing takes the axis (x) where it points, the twist is what is left.
+namespace {
+// Bullet's split of a cone joint's turn: the swing takes the axis (x) where it points, the twist
+// is what is left about it.
+struct SwingTwist {
+  glm::quat swing, twist;
+};
+SwingTwist Split(const glm::quat& relative) {
   const glm::vec3 x(1, 0, 0);
   const glm::vec3 pointed = glm::normalize(relative * x);
   const glm::quat swing = glm::rotation(x, pointed);
-  const glm::quat twist = glm::inverse(swing) * relative;
-  const float swingAngle = TurnOf(swing);
-  // The swing limit along the swing's axis: swing1 about z, swing2 about y, an ellipse between.
-  float swingLimit = glm::radians(swing1_);
+  return {swing, glm::inverse(swing) * relative};
+}
+// The swing limit along the swing's axis (radians): swing1 about z, swing2 about y, an ellipse
+// between.
+float SwingLimit(const glm::quat& swing, float swing1, float swing2) {
   const glm::vec2 axis(swing.y, swing.z);
-  if (glm::length(axis) > 1e-6f) {
-    const glm::vec2 n = glm::normalize(axis);
-    const float s1 = glm::radians(swing1_), s2 = glm::radians(swing2_);
-    const float inv = n.x * n.x / std::max(s2 * s2, 1e-12f) + n.y * n.y / std::max(s1 * s1, 1e-12f);
-    swingLimit = 1.0f / std::sqrt(inv);
-  }
-  const float twistAngle = TurnOf(twist);
-  return glm::degrees(std::max(swingAngle - swingLimit, twistAngle - glm::radians(twist_)));
+  if (glm::length(axis) <= 1e-6f) return swing1;
+  const glm::vec2 n = glm::normalize(axis);
+  const float inv =
+      n.x * n.x / std::max(swing2 * swing2, 1e-12f) + n.y * n.y / std::max(swing1 * swing1, 1e-12f);
+  return 1.0f / std::sqrt(inv);
+}
+// The rotation by at most `limit` radians in the direction of q (q's turn in [0, pi]).
+glm::quat TurnAtMost(const glm::quat& q, float limit) {
+  const glm::quat p = q.w < 0 ? -q : q;
+  const float turn = TurnOf(p);
+  if (turn <= limit) return p;
+  const glm::vec3 axis(p.x, p.y, p.z);
+  if (glm::length(axis) < 1e-9f) return glm::quat(1, 0, 0, 0);
+  return glm::angleAxis(limit, glm::normalize(axis));
+}
+}  // namespace
+
+float ConeTwistJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat& relative) const {
+  const auto [swing, twist] = Split(relative);
+  const float swingLimit = SwingLimit(swing, glm::radians(swing1_), glm::radians(swing2_));
+  return glm::degrees(std::max(TurnOf(swing) - swingLimit, TurnOf(twist) - glm::radians(twist_)));
+}
+
+glm::quat ConeTwistJoint::NearestAllowed(const glm::quat& relative) const {
+  const auto [swing, twist] = Split(relative);
+  const float swingLimit = SwingLimit(swing, glm::radians(swing1_), glm::radians(swing2_));
+  return TurnAtMost(swing, swingLimit) * TurnAtMost(twist, glm::radians(twist_));
 }
 
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody& a, btRigidBody& b,

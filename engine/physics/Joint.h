@@ -3,6 +3,7 @@
 // unset). The joint is built at the start of the next step from the bodies' poses at that time,
 // so a joint added at run time holds the bodies where they are. A joint whose force or torque
 // exceeds its break limit breaks: JointBreakEvent is raised and the component is destroyed.
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -60,6 +61,20 @@ class Joint : public Component {
   // Degrees the bodies are turned past the joint's limits (a fixed joint's limit is no turn).
   float limitOvershoot() const;
 
+  // Projection, off by default: after each step, a joint whose anchors are more than
+  // `distance` metres apart, or whose bodies are turned more than `angleDegrees` past its
+  // limits, is put right by moving and turning its own body (the lighter piece of a chain) so
+  // the anchors meet at the nearest allowed turn; the body's velocity away from there is dropped,
+  // so the correction pumps nothing into the chain. An own body touching something static or
+  // kinematic is left to the solver (a hoof stopped by the ground is not pushed into it).
+  void SetProjection(float distance, float angleDegrees);
+  void DisableProjection();
+  bool projects() const { return projects_; }
+  float projectionDistance() const { return projectionDistance_; }
+  float projectionAngle() const { return projectionAngle_; }
+  // Times the joint was projected since it was made.
+  std::uint64_t projections() const { return projections_; }
+
   // Force and torque the joint applied to its own body in the last step.
   glm::vec3 currentForce() const;
   glm::vec3 currentTorque() const;
@@ -83,6 +98,9 @@ class Joint : public Component {
   // Degrees past the limits, from the built constraint and the rotation of the joint's frame on
   // its own body relative to its frame on the connected body (both in world space).
   virtual float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const = 0;
+  // The rotation within the joint's limits nearest to `relative` (as above, the own frame
+  // relative to the connected frame; x is the joint's axis).
+  virtual glm::quat NearestAllowed(const glm::quat& relative) const = 0;
   void MarkDirty();
   // The world's share of a joint's error corrected each step (PhysicsSettings).
   float worldErrorCorrection() const;
@@ -100,6 +118,9 @@ class Joint : public Component {
   bool enableCollision_ = false;
   bool enablePreprocessing_ = true;
   int solverIterations_ = 0;
+  bool projects_ = false;
+  float projectionDistance_ = 0, projectionAngle_ = 0;
+  std::uint64_t projections_ = 0;
   glm::vec3 anchor_{0.0f};
   bool registered_ = false;
   bool dirty_ = true;
@@ -119,6 +140,7 @@ class FixedJoint final : public Joint {
                                                       const btTransform& frameB) override;
   void ApplyPreprocessing(btTypedConstraint& c, bool on) override;
   float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
+  glm::quat NearestAllowed(const glm::quat& relative) const override;
 };
 
 // Turns about `axis` (own local space), optionally within [lowerLimit, upperLimit] degrees.
@@ -137,6 +159,7 @@ class HingeJoint final : public Joint {
                                                       const btTransform& frameB) override;
   glm::vec3 jointAxis() const override { return axis_; }
   float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
+  glm::quat NearestAllowed(const glm::quat& relative) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
@@ -161,6 +184,7 @@ class ConeTwistJoint final : public Joint {
                                                       const btTransform& frameB) override;
   glm::vec3 jointAxis() const override { return axis_; }
   float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
+  glm::quat NearestAllowed(const glm::quat& relative) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};

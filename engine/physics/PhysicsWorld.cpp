@@ -730,6 +730,7 @@ void PhysicsWorld::FixedStep(float dt) {
   ApplyPending(dt);
   world_->stepSimulation(dt, 0);
   ++steps_;
+  ProjectJoints();
   AfterStep();
   BreakJoints();
   CollectContacts();
@@ -769,6 +770,109 @@ void PhysicsWorld::ApplyPending(float /*dt*/) {
     b->impactVelocity_ = ToGlm(rb.getLinearVelocity());
     b->linearDv_ = b->linearImpulse_ = b->angularDv_ = b->angularImpulse_ = glm::vec3(0);
   }
+}
+
+namespace {
+// Whether moving the body from its pose to `to` would push it deeper into something solid that
+// does not give way (static or kinematic) at a point where they touch; `slack` metres allowed.
+bool PushesIntoFixed(btDispatcher& d, const btRigidBody& body, const btTransform& to, float slack) {
+  const btTransform back = body.getWorldTransform().inverse();
+  for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const bool first = m->getBody0() == &body;
+    if (!first && m->getBody1() != &body) continue;
+    const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+    if (!other->isStaticOrKinematicObject() || !other->hasContactResponse()) continue;
+    for (int c = 0; c < m->getNumContacts(); ++c) {
+      const btManifoldPoint& p = m->getContactPoint(c);
+      if (p.getDistance() > slack) continue;
+      // The normal points from the second body to the first.
+      const btVector3 out = first ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+      const btVector3& at = first ? p.getPositionWorldOnA() : p.getPositionWorldOnB();
+      const btVector3 moved = to * (back * at) - at;
+      if (moved.dot(out) < -slack) return true;
+    }
+  }
+  return false;
+}
+
+// The relative velocity of two points, each moving with its body (b may be the world).
+btVector3 PointVelocity(const btRigidBody* b, const btVector3& point) {
+  if (!b) return btVector3(0, 0, 0);
+  return b->getVelocityInLocalPoint(point - b->getCenterOfMassPosition());
+}
+}  // namespace
+
+// How far a projection may push a piece into what it touches (the contact solver's own slop).
+constexpr float kProjectionSlack = 0.005f;
+// A piece held by something fixed is put back only past this many times the tolerances.
+constexpr float kHeldFactor = 1.3f;
+
+void PhysicsWorld::ProjectJoints() {
+  // Parents first (joints in the order they were made): a chain is put back from its root.
+  for (Joint* j : joints_) ProjectJoint(*j);
+}
+
+bool PhysicsWorld::ProjectJoint(Joint& j) {
+  if (!j.projects_ || !j.constraint_ || j.broken_ || !j.own_) return false;
+  btRigidBody* a = j.own_->body_.get();
+  const btRigidBody* b = j.builtOther_ ? j.builtOther_->body_.get() : nullptr;
+  if (j.own_->isKinematic_ || !a->isActive()) return false;
+  if (!Finite(a->getWorldTransform()) || (b && !Finite(b->getWorldTransform()))) return false;
+  const btTransform frameA = ToBt(j.frameAPos_, j.frameARot_);
+  const btTransform frameB = ToBt(j.frameBPos_, j.frameBRot_);
+  const btTransform onA = a->getWorldTransform() * frameA;
+  const btTransform onB = b ? b->getWorldTransform() * frameB : frameB;
+  const float gap = (onA.getOrigin() - onB.getOrigin()).length();
+  const glm::quat relative =
+      glm::normalize(glm::inverse(ToGlm(onB.getRotation())) * ToGlm(onA.getRotation()));
+  const glm::quat allowed = j.NearestAllowed(relative);
+  const float turn =
+      glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(relative, allowed)))));
+  if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
+  // The pose of the own body that puts its joint frame on the other's, at the allowed turn.
+  const btTransform target =
+      btTransform(ToBt(ToGlm(onB.getRotation()) * allowed), onB.getOrigin()) * frameA.inverse();
+  const btQuaternion fix = target.getRotation() * a->getWorldTransform().getRotation().inverse();
+  const btVector3 fixAxis = fix.getAngleShortestPath() > 1e-5f
+                                ? (fix.getW() < 0 ? -fix : fix).getAxis()
+                                : btVector3(0, 0, 0);
+  const btVector3 back =
+      gap > 1e-6f ? (onB.getOrigin() - onA.getOrigin()) / gap : btVector3(0, 0, 0);
+  const btVector3 rel = PointVelocity(a, onA.getOrigin()) - PointVelocity(b, onB.getOrigin());
+  const btVector3 spin =
+      a->getAngularVelocity() - (b ? b->getAngularVelocity() : btVector3(0, 0, 0));
+  const float away = rel.dot(back), turning = spin.dot(fixAxis);
+  // A piece held by something fixed (a hoof on the ground, a head wedged in a fence) is pushed
+  // into it only for what its joint is open past kHeldFactor times the tolerances, since the
+  // contact then pushes it out again; the other body, when free, stops moving on away from it,
+  // as a stiff joint would stop it, and the solver closes the rest.
+  float share = 1;  // of the way to the target
+  if (PushesIntoFixed(*dispatcher_, *a, target, kProjectionSlack)) {
+    btRigidBody* other = j.builtOther_ ? j.builtOther_->body_.get() : nullptr;
+    if (other && !j.builtOther_->isKinematic_) {
+      if (away < 0) other->setLinearVelocity(other->getLinearVelocity() + away * back);
+      if (turning < 0) other->setAngularVelocity(other->getAngularVelocity() + turning * fixAxis);
+    }
+    const float distance = kHeldFactor * j.projectionDistance_;
+    const float angle = kHeldFactor * j.projectionAngle_;
+    share = std::max(gap > distance ? (gap - distance) / gap : 0.0f,
+                     turn > angle ? (turn - angle) / turn : 0.0f);
+    ++j.projections_;
+    if (share <= 0) return true;
+  } else {
+    ++j.projections_;
+  }
+  // Drop the velocity away from there: along the gap at the anchor, and the turn past the limit.
+  if (away < 0) a->setLinearVelocity(a->getLinearVelocity() - away * back);
+  if (turning < 0) a->setAngularVelocity(a->getAngularVelocity() - turning * fixAxis);
+  const btTransform& from = a->getWorldTransform();
+  a->setCenterOfMassTransform(
+      share >= 1 ? target
+                 : btTransform(from.getRotation().slerp(target.getRotation(), share),
+                               from.getOrigin().lerp(target.getOrigin(), share)));
+  world_->updateSingleAabb(a);
+  return true;
 }
 
 void PhysicsWorld::AfterStep() {

@@ -119,6 +119,9 @@ class PhysicsWorld final : public Subsystem {
   void DropPairsOf(const Collider& c);
 
   void ApplyPending(float dt);
+  void ProjectJoints();
+  // Puts one joint back when it is open past its projection tolerances; false when left alone.
+  bool ProjectJoint(Joint& j);
   void AfterStep();
   void BreakJoints();
   void CollectContacts();

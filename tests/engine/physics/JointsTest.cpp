@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -355,6 +356,192 @@ TEST(Joints, SolverPassesChangedOnABuiltJointApplyAtOnce) {
   testing_support::ExpectLogError("Solver passes of 'Part' refused");
   joint.SetSolverIterations(-3);
   EXPECT_EQ(joint.solverIterations(), 25);
+}
+
+// Projection: a light piece hanging from a heavy one by its top, put out of place (moved,
+// turned, given a speed away), then one step.
+struct ProjectCase {
+  const char* name;
+  std::function<Joint&(GameObject&)> make;
+  bool toWorld;
+  glm::vec3 move;
+  glm::vec3 turnAxis;
+  float turnDegrees;   // about the anchor
+  glm::vec3 velocity;  // of the piece, set with the pose
+  bool expectProjected;
+};
+
+struct ProjectRun {
+  float separation = 0, overshoot = 0;
+  std::uint64_t projections = 0;
+  glm::vec3 position{0}, velocity{0};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 anchorVelocity{0};  // of the piece's anchor, relative to the other body's
+  glm::vec3 gapDirection{0};    // from the piece's anchor to the other's, before the step
+};
+
+ProjectRun RunProjection(const ProjectCase& c, bool project) {
+  PhysicsSettings settings = testing_support::ProgramPhysics();
+  settings.gravity = glm::vec3(0);
+  Scene s("projection", settings);
+  GameObject& top = s.BoxBody("Top", {0, 5, 0}, glm::vec3(0.4f), 4.0f);
+  const glm::vec3 anchorAt(0, 4.8f, 0), start(0, 4.65f, 0);
+  GameObject& piece = s.BoxBody("Piece", start, {0.1f, 0.3f, 0.1f}, 0.5f);
+  Joint& joint = c.make(piece);
+  if (!c.toWorld) joint.SetConnectedBody(&Body(top));
+  joint.SetAnchor({0, 0.15f, 0});
+  if (project) joint.SetProjection(0.01f, 5.0f);
+  s.Steps(1);
+  const glm::quat turn = glm::angleAxis(glm::radians(c.turnDegrees), glm::normalize(c.turnAxis));
+  const glm::vec3 placed = anchorAt + c.move - turn * glm::vec3(0, 0.15f, 0);
+  piece.transform().SetPositionAndRotation(placed, turn);
+  Body(piece).SetVelocity(c.velocity);
+  ProjectRun run;
+  run.gapDirection = glm::length(c.move) > 0 ? -glm::normalize(c.move) : glm::vec3(0);
+  s.Steps(1);
+  run.separation = joint.separation();
+  run.overshoot = joint.limitOvershoot();
+  run.projections = joint.projections();
+  run.position = piece.transform().position();
+  run.rotation = piece.transform().rotation();
+  run.velocity = Body(piece).velocity();
+  auto pointVelocity = [&](GameObject& o, const glm::vec3& p) {
+    return Body(o).velocity() + glm::cross(Body(o).angularVelocity(), p - o.transform().position());
+  };
+  const glm::vec3 anchorNow = run.position + run.rotation * glm::vec3(0, 0.15f, 0);
+  run.anchorVelocity =
+      pointVelocity(piece, anchorNow) - (c.toWorld ? glm::vec3(0) : pointVelocity(top, anchorNow));
+  return run;
+}
+
+class JointProjection : public ::testing::TestWithParam<ProjectCase> {};
+
+TEST_P(JointProjection, PutsAStretchedOrOverbentJointBackAndLeavesAHeldOneAlone) {
+  const ProjectCase& c = GetParam();
+  const ProjectRun off = RunProjection(c, false), on = RunProjection(c, true);
+  if (!c.expectProjected) {
+    EXPECT_EQ(on.projections, 0u);
+    EXPECT_EQ(on.position, off.position) << "untouched: the step as without projection";
+    EXPECT_EQ(on.rotation, off.rotation);
+    EXPECT_EQ(on.velocity, off.velocity);
+    return;
+  }
+  EXPECT_TRUE(off.separation > 0.03f || off.overshoot > 10.0f)
+      << "the step alone must leave the joint open: " << off.separation << " m, " << off.overshoot
+      << " deg";
+  EXPECT_EQ(on.projections, 1u);
+  EXPECT_LT(on.separation, 1e-4f);
+  EXPECT_LT(on.overshoot, 0.05f);
+  // Nothing left moving the anchors apart again.
+  if (glm::length(on.gapDirection) > 0) {
+    EXPECT_GT(glm::dot(on.anchorVelocity, on.gapDirection), -1e-3f);
+  }
+}
+
+Joint& ProjectedFixed(GameObject& o) {
+  return o.AddComponent<FixedJoint>();
+}
+Joint& ProjectedHinge(GameObject& o) {
+  auto& j = o.AddComponent<HingeJoint>();
+  j.SetAxis({1, 0, 0});
+  j.SetLimits(true, -10, 100);
+  return j;
+}
+Joint& ProjectedCone(GameObject& o) {
+  auto& j = o.AddComponent<ConeTwistJoint>();
+  j.SetAxis({0, 1, 0});
+  j.SetLimits(35, 20, 10);
+  return j;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Joints, JointProjection,
+    ::testing::Values(
+        ProjectCase{"FixedPulledAway", ProjectedFixed, false, {0.2f, 0, 0}, kX, 0, {3, 0, 0}, true},
+        ProjectCase{"FixedToTheWorldPulledAway",
+                    ProjectedFixed,
+                    true,
+                    {0, -0.15f, 0.1f},
+                    kX,
+                    0,
+                    {0, -4, 2},
+                    true},
+        ProjectCase{"HingeBentPastItsLimit", ProjectedHinge, false, {0, 0, 0}, kX, -60, {}, true},
+        ProjectCase{"HingeStretchedAndBent",
+                    ProjectedHinge,
+                    false,
+                    {0, -0.1f, 0},
+                    kX,
+                    150,
+                    {0, -2, 0},
+                    true},
+        ProjectCase{"ConeSwungPastItsLimit", ProjectedCone, false, {0, 0, 0}, kZ, 75, {}, true},
+        ProjectCase{"ConeTwistedPastItsLimit", ProjectedCone, false, {0, 0, 0}, kY, 45, {}, true},
+        ProjectCase{
+            "HingeWithinItsRange", ProjectedHinge, false, {0, 0.004f, 0}, kX, 40, {}, false},
+        ProjectCase{
+            "ConeWithinItsLimits", ProjectedCone, false, {0.005f, 0, 0}, kZ, 20, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A heavy body falling fast onto a light leg that stands on the ground: the ground stops the
+// leg and the falling body opens the joint.
+struct FallOntoLeg {
+  float worstGap = 0;
+  float lowestLeg = 1;  // the leg's centre; it stands at 0.275
+  std::uint64_t projections = 0;
+};
+
+FallOntoLeg RunFallOntoLeg(bool project) {
+  Scene s("projection-ground");
+  s.Ground();
+  GameObject& top = s.BoxBody("Top", {0, 0.75f, 0}, glm::vec3(0.4f), 4.0f);
+  GameObject& leg = s.BoxBody("Leg", {0, 0.275f, 0}, {0.1f, 0.55f, 0.1f}, 0.5f);
+  auto& joint = leg.AddComponent<ConeTwistJoint>();
+  joint.SetConnectedBody(&Body(top));
+  joint.SetAnchor({0, 0.275f, 0});
+  joint.SetAxis({0, 1, 0});
+  joint.SetLimits(20, 20, 10);
+  if (project) joint.SetProjection(0.01f, 5.0f);
+  s.Steps(30);  // standing
+  EXPECT_LT(joint.separation(), 0.005f);
+  Body(top).SetVelocity({0, -8, 0});
+  FallOntoLeg run;
+  for (int i = 0; i < 5; ++i) {
+    s.Steps(1);
+    run.worstGap = std::max(run.worstGap, joint.separation());
+    run.lowestLeg = std::min(run.lowestLeg, leg.transform().position().y);
+  }
+  run.projections = joint.projections();
+  return run;
+}
+
+TEST(Joints, ProjectionPushesALegHeldByTheGroundNoDeeperThanTheFallDoes) {
+  const FallOntoLeg off = RunFallOntoLeg(false), on = RunFallOntoLeg(true);
+  EXPECT_GT(off.worstGap, 0.03f) << "the fall alone must open the joint";
+  EXPECT_GE(on.projections, 1u);
+  // Held, it is put back to about 1.3 times the tolerance (the held share is moved by a
+  // straight blend of the pose, so a turning piece lands a little short).
+  EXPECT_LT(on.worstGap, 0.02f);
+  // The fall alone sinks the leg some 3.5 cm; a projection of the whole gap onto the held leg
+  // sank it 2.7 cm, the held share less than 2.
+  EXPECT_GT(on.lowestLeg, off.lowestLeg) << "projection must not sink the leg further";
+  EXPECT_GT(on.lowestLeg, 0.275f - 0.02f) << "the leg is not pushed into the ground";
+}
+
+TEST(Joints, ProjectionRefusesNegativeOrEndlessTolerances) {
+  Scene s;
+  GameObject& part = s.BoxBody("Part", {0, 2, 0}, glm::vec3(0.2f));
+  auto& joint = part.AddComponent<FixedJoint>();
+  EXPECT_FALSE(joint.projects());
+  testing_support::ExpectLogError("Projection of 'Part' refused");
+  joint.SetProjection(-0.01f, 5.0f);
+  joint.SetProjection(0.01f, std::numeric_limits<float>::infinity());
+  EXPECT_FALSE(joint.projects());
+  joint.SetProjection(0.02f, 3.0f);
+  EXPECT_TRUE(joint.projects());
+  EXPECT_FLOAT_EQ(joint.projectionDistance(), 0.02f);
+  joint.DisableProjection();
+  EXPECT_FALSE(joint.projects());
 }
 
 }  // namespace
