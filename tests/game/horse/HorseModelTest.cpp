@@ -19,6 +19,7 @@
 #include "game/horse/HorseColliders.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/HorseStuckablePart.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/horse/Landing.h"
 #include "game/sound/SoundManager.h"
@@ -276,6 +277,49 @@ TEST_F(HorseFixture, InTheAirTheRigsJointsHoldTogether) {
   EXPECT_GT(airborne, 60) << "a jump from standing flies for over a second";
   EXPECT_LT(widest, 0.01f);
   EXPECT_LT(overshoot, 10.0f);
+}
+
+// Caught by a sail that swings away fast, the horse hangs by a soft catch: the catch lets its
+// piece lag and is never put back, while the rig's own joints are, so the horse stays whole.
+TEST_F(HorseFixture, ACatchIsNotProjectedWhileTheRigsJointsAre) {
+  model_->Init(HorseModelData{});
+  engine_.Frames(10);
+  model_->Jump();
+  engine_.Frames(20);  // in the air, a ragdoll
+  GameObject& sail = engine_->CreateObject("Sail");
+  sail.transform().SetPosition(Torso().position() + glm::vec3(0, 0.6f, 0));
+  sail.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+  auto& sailBody = sail.AddComponent<engine::Rigidbody>();
+  sailBody.SetIsKinematic(true);
+  HorseStuckablePart* torsoPart = nullptr;
+  for (const auto& part : Rig().horseStuckableParts)
+    if (part && &part->gameObject() == &Torso().gameObject()) torsoPart = part.Get();
+  ASSERT_NE(torsoPart, nullptr);
+  torsoPart->PositionStickTo(&sailBody);
+  engine::FixedJoint* catchJoint = torsoPart->stuckJoint();
+  ASSERT_NE(catchJoint, nullptr);
+  std::vector<engine::Joint*> rigJoints;
+  for (const auto& body : Rig().rigidBodies)
+    for (auto* j : body->gameObject().GetComponents<engine::Joint>())
+      if (j != catchJoint) rigJoints.push_back(j);
+  ASSERT_EQ(rigJoints.size(), 11u);
+  float catchGap = 0, rigGap = 0;
+  std::uint64_t rigProjections = 0;
+  for (int i = 0; i < 30; ++i) {
+    sail.transform().Translate({0.25f, 0.1f, 0});  // 12 m/s, then 15 m/s sideways and up
+    engine_.Frames(1);
+    catchGap = std::max(catchGap, catchJoint->separation());
+    for (auto* j : rigJoints) rigGap = std::max(rigGap, j->separation());
+  }
+  for (auto* j : rigJoints) {
+    EXPECT_TRUE(j->projects());
+    rigProjections += j->projections();
+  }
+  EXPECT_FALSE(catchJoint->projects());
+  EXPECT_EQ(catchJoint->projections(), 0u);
+  EXPECT_GT(catchGap, 0.03f) << "the soft catch lets the torso lag behind the sail";
+  EXPECT_GT(rigProjections, 0u) << "the jerked rig must open its joints past the tolerance";
+  EXPECT_LT(rigGap, 0.02f);
 }
 
 // Blinking on plain renderers, frames of 0.1 s against an interval of 0.15 s: a toggle every
