@@ -65,8 +65,10 @@ class Joint : public Component {
   // `distance` metres apart, or whose bodies are turned more than `angleDegrees` past its
   // limits, is put right by moving and turning its own body (the lighter piece of a chain) so
   // the anchors meet at the nearest allowed turn; the body's velocity away from there is dropped,
-  // so the correction pumps nothing into the chain. An own body touching something static or
-  // kinematic is left to the solver (a hoof stopped by the ground is not pushed into it).
+  // so the correction pumps nothing into the chain. Where that would push the own body deeper
+  // into something static or kinematic it touches (a hoof on the ground), it moves only past
+  // 1.3 times the tolerances and the connected body stops moving away instead. A catch that
+  // must stay soft simply does not project.
   void SetProjection(float distance, float angleDegrees);
   void DisableProjection();
   bool projects() const { return projects_; }
