@@ -47,7 +47,7 @@ void HorseMoveController::Jump(float jumpMultiplier) {
   if (!body) return;
   const float k = _jumpPower * baseJumpMultiplier * jumpMultiplier;
   if (SharesWithRig())
-    ShareVelocityChange(k * rigJumpShare * _jumpVector);
+    SharePush(k * rigJumpShare * _jumpVector, body->position());
   else
     body->AddForce(k * _jumpVector, engine::ForceMode::VelocityChange);
 }
@@ -58,7 +58,7 @@ void HorseMoveController::ShareVelocityChange(const glm::vec3& dv) {
       b->AddForce(dv, engine::ForceMode::VelocityChange);
 }
 
-void HorseMoveController::ShareSpin(const glm::vec3& dw) {
+float HorseMoveController::RigCentre(glm::vec3& centre) const {
   glm::vec3 weighted(0);
   float mass = 0;
   for (const auto& handle : _rigBodies)
@@ -66,8 +66,41 @@ void HorseMoveController::ShareSpin(const glm::vec3& dw) {
       weighted += b->mass() * b->position();
       mass += b->mass();
     }
+  if (mass > 0) centre = weighted / mass;
+  return mass;
+}
+
+void HorseMoveController::SharePush(const glm::vec3& dv, const glm::vec3& at) {
+  glm::vec3 centre(0);
+  const float mass = RigCentre(centre);
   if (mass <= 0) return;
-  const glm::vec3 centre = weighted / mass;
+  // The rig's inertia about its centre of mass: each piece's own plus its offset's.
+  glm::mat3 inertia(0);
+  for (const auto& handle : _rigBodies)
+    if (auto* b = handle.Get(); b && !b->isKinematic()) {
+      const glm::vec3 r = b->position() - centre;
+      inertia += b->inertiaTensor() +
+                 b->mass() * (glm::dot(r, r) * glm::mat3(1) - glm::outerProduct(r, r));
+    }
+  glm::vec3 dw(0);
+  if (std::abs(glm::determinant(inertia)) > 1e-9f)
+    dw = glm::inverse(inertia) * (rigPushTurnShare * glm::cross(at - centre, mass * dv));
+  // The somersault's own rate is the spin's to set: the push turns the rig only across it.
+  if (auto* part = _playerJumpPartRigid.Get();
+      part && glm::dot(_rotationVector, _rotationVector) >= 1e-10f) {
+    const glm::vec3 axis = glm::normalize(part->rotation() * _rotationVector);
+    dw -= glm::dot(dw, axis) * axis;
+  }
+  for (const auto& handle : _rigBodies)
+    if (auto* b = handle.Get(); b && !b->isKinematic()) {
+      b->AddForce(dv + glm::cross(dw, b->position() - centre), engine::ForceMode::VelocityChange);
+      b->AddTorque(dw, engine::ForceMode::VelocityChange);
+    }
+}
+
+void HorseMoveController::ShareSpin(const glm::vec3& dw) {
+  glm::vec3 centre(0);
+  if (RigCentre(centre) <= 0) return;
   for (const auto& handle : _rigBodies)
     if (auto* b = handle.Get(); b && !b->isKinematic()) {
       b->AddTorque(dw, engine::ForceMode::VelocityChange);

@@ -40,6 +40,13 @@ class HorseMoveController : public engine::Component {
   // The share of the jump part's spin cap the whole rig turns at in a shared spin: the pieces
   // dragged behind a torso spun alone held the horse's somersault to this much of it.
   float rigSpinShare = 0.955f;
+  // The share of the turn a rigid rig would take from the jump pushed at the jump part (off the
+  // rig's centre of mass) that the whole rig takes, across the somersault's axis. A horse lying
+  // on its side then rolls over as it jumps, as it did when the jump part alone was pushed,
+  // instead of hopping flat on its side and landing there, back or hooves first by chance.
+  // Tuned by the bot's play (42 seeds of 18 levels): 0.15 to 0.5 win a quarter to a third more
+  // levels than none; from 0.25 a jump from standing may topple onto its back after landing.
+  float rigPushTurnShare = 0.2f;
 
   engine::Event<> JumpEvent;         // start of every jump, player and obstacle jumps alike
   engine::Event<> JumpInputPressed;  // every jump input, allowed or not
@@ -76,6 +83,11 @@ class HorseMoveController : public engine::Component {
   bool SharesWithRig() const { return !_rigBodies.empty(); }
   // The same velocity change to every dynamic rig body.
   void ShareVelocityChange(const glm::vec3& dv);
+  // The rig's centre of mass (into centre) and mass; 0 without a dynamic rig body.
+  float RigCentre(glm::vec3& centre) const;
+  // The velocity change dv for every rig body, with the share of the turn a rigid rig takes
+  // from that push at the point at.
+  void SharePush(const glm::vec3& dv, const glm::vec3& at);
   // A turn of the whole rig about its centre of mass by the angular velocity change dw.
   void ShareSpin(const glm::vec3& dw);
 };

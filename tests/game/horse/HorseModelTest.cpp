@@ -249,6 +249,32 @@ TEST_F(HorseFixture, AJumpFromStandingRisesAndTurnsAsTuned) {
   EXPECT_NEAR(turned / 0.7f, 3.8f, 0.15f);
 }
 
+// A horse lying on its side rolls off it as it jumps, as a push on its torso alone rolled it:
+// moved as one rigid piece it would rise flat, turn about the upright (the somersault's axis
+// points up), and come down on its side again, back or hooves first by chance.
+TEST_F(HorseFixture, AHorseLyingOnItsSideRollsOffItWhenItJumps) {
+  engine::Transform& root = model_->gameObject().transform();
+  root.SetPosition({0, 0.6f, 0});
+  root.SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+  HorseModelData still;  // a jump with no push and no spin: the horse falls and settles
+  still.jumpPower = 0;
+  still.rotationPower = 0;
+  model_->Init(still);
+  engine_.Frames(10);
+  model_->Jump();
+  engine_.Frames(240);
+  ASSERT_LT(std::abs((Torso().rotation() * glm::vec3(0, 1, 0)).y), 0.1f) << "on its side";
+  model_->GetMoveController()->Init(model_, HorseModelData{});
+  model_->Jump();
+  float upright = 0;
+  for (int frame = 1; frame <= 30; ++frame) {  // half a second
+    engine_.Frames(1);
+    upright = std::max(upright, std::abs((Torso().rotation() * glm::vec3(0, 1, 0)).y));
+  }
+  // Flat, it stays within 2 degrees of its side; rolling, it turns past 12 in half a second.
+  EXPECT_GT(upright, 0.2f) << "its back or belly turns towards the sky";
+}
+
 // The jump and the somersault move the rig as one piece: in the air its joints stay closed and
 // within their limits (a push on the torso alone opened them by several centimetres).
 TEST_F(HorseFixture, InTheAirTheRigsJointsHoldTogether) {

@@ -221,13 +221,47 @@ class RigFixture : public ::testing::Test {
   HorseMoveController* move_ = nullptr;
 };
 
-TEST_F(RigFixture, EveryRigBodyTakesTheJumpPartsShareOfTheJump) {
-  Build(0);  // below the turning height: no spin
-  move_->Init(nullptr, HorseModelData{});
-  move_->rigJumpShare = 0.5f;
-  move_->Jump(1);
-  Steps(1);
-  for (auto* b : bodies_) ExpectNear(b->velocity(), 0.5f * glm::vec3(0, 20, -1.6f));
+// The jump moves the rig's centre of mass by the jump part's share of it and, pushed at the jump
+// part off that centre, turns the whole rig as one body by the turn share, never about the
+// somersault's axis (the jump part's x here), whose rate the spin sets. Small shares keep the turn
+// under every piece's spin cap.
+TEST_F(RigFixture, TheJumpMovesTheCentreByItsShareAndTurnsTheRigAcrossTheSomersault) {
+  glm::vec3 halfTurn(0);
+  for (float turnShare : {0.0f, 0.05f, 0.1f}) {
+    SCOPED_TRACE(turnShare);
+    bodies_.clear();
+    Build(0);  // below the turning height: no spin
+    move_->Init(nullptr, HorseModelData{});
+    move_->rigJumpShare = 0.5f;
+    move_->rigPushTurnShare = turnShare;
+    std::vector<glm::vec3> before;
+    for (auto* b : bodies_) before.push_back(b->position());
+    const glm::vec3 centre = Centre();
+    move_->Jump(1);
+    Steps(1);
+    glm::vec3 momentum(0);
+    float mass = 0;
+    for (auto* b : bodies_) momentum += b->mass() * b->velocity(), mass += b->mass();
+    const glm::vec3 v = momentum / mass;
+    ExpectNear(v, 0.5f * glm::vec3(0, 20, -1.6f));
+    const glm::vec3 w = bodies_[0]->angularVelocity();
+    EXPECT_NEAR(w.x, 0.0f, 1e-4f);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      ExpectNear(bodies_[i]->angularVelocity(), w);
+      ExpectNear(bodies_[i]->velocity(), v + glm::cross(w, before[i] - centre));
+    }
+    if (turnShare == 0.0f) {
+      EXPECT_LT(glm::length(w), 1e-4f);
+    } else if (turnShare == 0.05f) {
+      halfTurn = w;
+    } else {
+      EXPECT_GT(glm::length(w), 0.5f) << "the jump part is pushed well off the rig's centre";
+      EXPECT_LT(glm::length(w), 4.0f);
+      ExpectNear(w, 2.0f * halfTurn);
+    }
+    engine_->Destroy(&move_->gameObject());
+    Steps(1);
+  }
 }
 
 TEST_F(RigFixture, AKinematicRigBodyIsLeftWhereItIs) {
