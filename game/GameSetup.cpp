@@ -1,5 +1,7 @@
 #include "game/GameSetup.h"
 
+#include "game/ads/AdsSetup.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,18 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/DontDestroyObject.h"
-#include "game/core/Layers.h"
-#include "game/maingame/MainMapSystem/LevelMaps.h"
-#include "game/maingame/MainScene.h"
-#include "game/maingame/Props.h"
-#include "game/obstacles/ObstacleTemplates.h"
-#include "game/startup/Constants.h"
-#include "game/startup/LoadingManager.h"
-#include "game/startup/StartManager.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/GameSettings/GameSettingsManager.h"
 #include "game/core/GameSettings/VibrationManager.h"
 #include "game/core/Helper.h"
+#include "game/core/Layers.h"
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/StateProvider.h"
 #include "game/demo/UiDemo.h"
@@ -33,8 +28,15 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
+#include "game/maingame/MainMapSystem/LevelMaps.h"
+#include "game/maingame/MainScene.h"
+#include "game/maingame/Props.h"
+#include "game/obstacles/ObstacleTemplates.h"
 #include "game/quests/DailyQuestsManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/startup/Constants.h"
+#include "game/startup/LoadingManager.h"
+#include "game/startup/StartManager.h"
 
 namespace Game {
 namespace {
@@ -57,6 +59,7 @@ void BuildServices(engine::Engine& e) {
   services.AddComponent<VibrationManager>().gameSettingsManager = &settings;
   // After the settings: its master volume follows their sound switch from the start.
   services.AddComponent<SoundManager>();
+  AdsSystem::AddAdsServices(e, services);
 
   auto& managers = e.CreateObject("Managers.ManagersContainer");
   auto& container = managers.AddComponent<Managers::ManagersContainer>();
@@ -73,7 +76,6 @@ void BuildServices(engine::Engine& e) {
       &managers.AddComponent<Managers::DailyQuestSystem::DailyQuestsManager>();
 }
 
-
 void RegisterContent(engine::Engine& engine) {
   // Frame work of the game's own, registered before the first frame (a subsystem cannot be
   // added while the engine walks them, e.g. from a contact callback that starts a tween).
@@ -86,6 +88,7 @@ void RegisterContent(engine::Engine& engine) {
   Game::MainGame::RegisterProps(engine);
   Horse::RegisterHorseTemplates(engine);
   Obstacles::RegisterObstacleTemplates(engine);
+  AdsSystem::RegisterAdsTemplates(engine);
   Game::MainGame::MainMapSystem::RegisterLevelMaps(engine,
                                                    engine.platform().assetsPath() + "/levels");
   // Build order: start-up, the loading scene, the level.
@@ -102,6 +105,11 @@ void RegisterContent(engine::Engine& engine) {
   engine.scenes().Register("horse-demo", Horse::BuildHorseDemo);
   // The interface widgets, texts and sounds: horsegame --scene ui-demo.
   engine.scenes().Register("ui-demo", BuildUiDemo);
+  // Every advertising operation on a button: horsegame --scene ads-test.
+  engine.scenes().Register("ads-test", [](engine::Engine& e) {
+    BuildServices(e);
+    AdsSystem::BuildAdsTestScreen(e);
+  });
 }
 
 }  // namespace Game

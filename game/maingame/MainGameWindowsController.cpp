@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "game/ads/AdsService.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/CurrencyManager.h"
@@ -74,6 +75,8 @@ void MainGameWindowsController::OnGameOver() {
 engine::Routine MainGameWindowsController::LoadNextAfterPause() {
   co_await engine::WaitForSecondsRealtime(kPauseBeforeNextLoad);
   // The level manager has already moved on after a victory; a defeat replays the same level.
+  // Between two levels an interstitial may show, as the pacing allows.
+  Ads::InterstitialLauncher::RequireInterstitialOnStart();
   Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
 }
 

@@ -19,6 +19,7 @@ class StartManager : public engine::Component {
 
  private:
   engine::Routine WaitAndLoad();
+  engine::Routine WaitForAdsAndLoad(float timeout);
   void Initial();
   void Load();
 };
