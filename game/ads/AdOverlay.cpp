@@ -33,15 +33,15 @@ std::string Formatted(const char* key, const char* fallback, int value) {
 
 // The poster's picture: a sun over rolling hills and a bale of hay, painted once per advert.
 std::shared_ptr<Sprite> PosterArt() {
-  constexpr int kW = 512, kH = 512;
+  constexpr int kW = 576, kH = 480;  // the picture frame's proportions
   auto art = std::make_shared<Sprite>("AdvertArt", kW, kH);
   art->FillRoundRect({0, 0}, {kW, kH}, 0, Color{0.55f, 0.82f, 1.0f, 1});
-  art->FillCircle({380, 130}, 70, Color{1.0f, 0.86f, 0.30f, 1});
-  art->FillRing({380, 130}, 88, 8, Color{1.0f, 0.93f, 0.55f, 0.8f});
+  art->FillCircle({430, 110}, 62, Color{1.0f, 0.86f, 0.30f, 1});
+  art->FillRing({430, 110}, 80, 8, Color{1.0f, 0.93f, 0.55f, 0.8f});
   std::vector<glm::vec2> farHill, nearHill;
   for (int x = 0; x <= kW; x += 16) {
-    farHill.push_back({static_cast<float>(x), 300 - 40 * std::sin(x / 90.0f)});
-    nearHill.push_back({static_cast<float>(x), 360 - 30 * std::sin(x / 60.0f + 1.5f)});
+    farHill.push_back({static_cast<float>(x), 270 - 36 * std::sin(x / 90.0f)});
+    nearHill.push_back({static_cast<float>(x), 330 - 28 * std::sin(x / 60.0f + 1.5f)});
   }
   farHill.push_back({kW, kH});
   farHill.push_back({0, kH});
@@ -50,11 +50,11 @@ std::shared_ptr<Sprite> PosterArt() {
   art->FillPolygon(farHill, Color{0.45f, 0.72f, 0.33f, 1});
   art->FillPolygon(nearHill, Color{0.33f, 0.62f, 0.25f, 1});
   // The bale: a golden block with straw bands.
-  art->FillRoundRect({150, 300}, {362, 450}, 24, Color{0.93f, 0.76f, 0.30f, 1});
-  art->FillRoundRect({150, 340}, {362, 352}, 4, Color{0.74f, 0.52f, 0.16f, 1});
-  art->FillRoundRect({150, 398}, {362, 410}, 4, Color{0.74f, 0.52f, 0.16f, 1});
+  art->FillRoundRect({182, 280}, {394, 420}, 24, Color{0.93f, 0.76f, 0.30f, 1});
+  art->FillRoundRect({182, 318}, {394, 330}, 4, Color{0.74f, 0.52f, 0.16f, 1});
+  art->FillRoundRect({182, 372}, {394, 384}, 4, Color{0.74f, 0.52f, 0.16f, 1});
   for (int i = 0; i < 6; ++i)
-    art->FillPolygon({{170.0f + i * 32, 300}, {178.0f + i * 32, 272}, {186.0f + i * 32, 300}},
+    art->FillPolygon({{202.0f + i * 32, 280}, {210.0f + i * 32, 252}, {218.0f + i * 32, 280}},
                      Color{0.97f, 0.84f, 0.40f, 1});
   return art;
 }
@@ -124,7 +124,7 @@ void AdOverlay::Build() {
   ctaText.maxSize = 56;
 
   Image& tag =
-      CreatePanel(root, "AdTag", {0, 0}, {130, 90}, {200, 70}, Color{1, 0.85f, 0.2f, 1}, 14);
+      CreatePanel(root, "AdTag", {0, 0}, {50, 60}, {200, 70}, Color{1, 0.85f, 0.2f, 1}, 14);
   tag.raycastTarget = false;
   Text& tagText = CreateText(tag.transform(), "Label", Local("ad_label_text", "Ad"), {0.5f, 0.5f},
                              {0, 0}, {190, 64}, 44, Game::Theme::kInk);
@@ -133,7 +133,7 @@ void AdOverlay::Build() {
   tagText.maxSize = 44;
 
   Text& countdown =
-      CreateText(root, "Countdown", "", {0.5f, 0}, {0, 90}, {620, 80}, 48, Color::White());
+      CreateText(root, "Countdown", "", {0.5f, 1}, {0, -270}, {900, 80}, 48, Color::White());
   countdown.bestFit = true;
   countdown.maxSize = 48;
   _countdown = &countdown;

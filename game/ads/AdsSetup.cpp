@@ -17,12 +17,20 @@ void RegisterAdsTemplates(engine::Engine& engine) {
 }
 
 void AddAdsServices(engine::Engine& engine, engine::GameObject& services) {
-  services.AddComponent<Device::DeviceSimulation>();
+  // Everything is configured before it wakes (a scene's build is a batch already).
+  engine::Engine::ActivationBatch batch(engine);
+  // A simulation already in place (a test's) is kept.
+  if (!engine.FindObjectOfType<Device::DeviceSimulation>(true))
+    services.AddComponent<Device::DeviceSimulation>();
   services.AddComponent<AdsStaticData>();
   // The monitor and the service keep objects of their own: a later copy destroys its object.
-  engine
-      .CreateObject(engine::FullTypeName<InternetConnectionMonitoring::InternetConnectionMonitor>())
-      .AddComponent<InternetConnectionMonitoring::InternetConnectionMonitor>();
+  // The monitor's loop notices a connection that comes back.
+  auto& monitor =
+      engine
+          .CreateObject(
+              engine::FullTypeName<InternetConnectionMonitoring::InternetConnectionMonitor>())
+          .AddComponent<InternetConnectionMonitoring::InternetConnectionMonitor>();
+  monitor.config.useInternetConnectionMonitoring = true;
   auto& service =
       engine.CreateObject(engine::FullTypeName<AdsService>()).AddComponent<AdsService>();
   service._admobAdsControllerTemplate = AdsProviders::AdmobAds::AdmobController::kTemplateName;

@@ -39,9 +39,11 @@ void InterstitialController::Request(InterstitialType type) {
   }
   // Only the latest request of a kind is kept when answers cross.
   const int serial = ++_requestSerial[static_cast<int>(type)];
+  _loading[static_cast<int>(type)] = true;
   _client.Load(Device::AdFormat::Interstitial, _interstitialIds[type],
                [this, type, serial](Sim::AdPtr ad, const std::string& error) {
                  if (serial != _requestSerial[static_cast<int>(type)]) return;
+                 _loading[static_cast<int>(type)] = false;
                  if (!ad) {
                    engine::Log::Info(
                        error.empty()
@@ -59,6 +61,11 @@ void InterstitialController::Request(InterstitialType type) {
                  };
                  _interstitials[type] = std::move(ad);
                });
+}
+
+void InterstitialController::OnInternetConnected() {
+  const auto type = InterstitialType::Interstitial;
+  if (!loaded(type) && !_loading[static_cast<int>(type)]) Request(type);
 }
 
 void InterstitialController::Show(InterstitialType type) {
@@ -164,7 +171,7 @@ engine::Routine RewardedController::RetryRoutine() {
 }
 
 void RewardedController::OnInternetConnected() {
-  if (!_rewardId.empty() && !_rewardBasedVideo) Load();
+  if (!_rewardId.empty() && !_rewardBasedVideo && !_loading && !_retryRoutine) Load();
 }
 
 void RewardedController::ShowRewardedVideo(Callback onAnyResult, Callback onSuccess,

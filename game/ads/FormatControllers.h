@@ -22,7 +22,8 @@ class InterstitialController : public InternetConnectionMonitoring::IInternetCon
                          ProviderSteps steps);
   void Show(InterstitialType type);
   void Request(InterstitialType type);
-  void OnInternetConnected() override { Request(InterstitialType::Interstitial); }
+  // A reconnection loads what is missing; a load already under way is left to finish.
+  void OnInternetConnected() override;
   bool loaded(InterstitialType type) const;
 
  private:
@@ -33,6 +34,7 @@ class InterstitialController : public InternetConnectionMonitoring::IInternetCon
   ProviderSteps _steps;
   InterstitialType _currentInterstitialType = InterstitialType::Interstitial;
   int _requestSerial[2] = {0, 0};
+  bool _loading[2] = {false, false};
 };
 
 struct RewardedFlavour {
@@ -74,6 +76,7 @@ class RewardedController : public InternetConnectionMonitoring::IInternetConnect
   ProviderSteps _steps;
   bool _wasCurrentVideoRewarded = false;
   bool _videoIsRequested = false;
+  bool _loading = false;
   Sim::AdPtr _rewardBasedVideo;
   engine::RoutineId _retryRoutine = 0;
   engine::RoutineId _resultRoutine = 0;

@@ -20,7 +20,11 @@ void ShowKeyToast(const std::string& key) {
 
 void AdsProviderBase::Awake() {
   engine().DontDestroyOnLoad(gameObject());
+}
+
+Sim::AdNetworkClient& AdsProviderBase::client() {
   if (!_client) _client = std::make_unique<Sim::AdNetworkClient>(*this, NetworkName());
+  return *_client;
 }
 
 void AdsProviderBase::OnDestroy() {

@@ -43,7 +43,8 @@ class AdsProviderBase : public engine::Component, public IAdsProvider {
   bool isEnabled() const { return _isEnabled; }
   double lastShowingTime() const { return _lastShowingTime; }
 
-  Sim::AdNetworkClient& client() { return *_client; }
+  // The network client, made on first use (the provider may be asked before it woke).
+  Sim::AdNetworkClient& client();
   ProviderSteps Steps();
 
   void Awake() override;

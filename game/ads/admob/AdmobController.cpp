@@ -69,8 +69,8 @@ engine::Routine AdmobController::PreInitRoutine() {
     if (_isCanContinueLoadFunc) IsWaitInitialized = !_isCanContinueLoadFunc();
     co_await engine::WaitForEndOfFrame();
   }
-  _client->SetTestDevices(AdsSystem::TestDevices::GetTestDevices());
-  _client->Initialize({});
+  client().SetTestDevices(AdsSystem::TestDevices::GetTestDevices());
+  client().Initialize({});
   CreateControllers();
   auto& monitor = InternetConnectionMonitor::Instance();
   monitor.Subscribe(_interstitialController.get());
@@ -87,18 +87,18 @@ void AdmobController::CreateControllers() {
   _isEnabled = !AdsStaticData::AdsDisabled();
   const AdsSystem::ProviderSteps steps = Steps();
   _interstitialController = std::make_unique<AdsSystem::InterstitialController>(
-      *_client, _ids.InterId, _ids.StartId, steps);
+      client(), _ids.InterId, _ids.StartId, steps);
   _admobRewardedAds = std::make_unique<AdsSystem::RewardedController>(
-      *_client, _ids.RewardId,
+      client(), _ids.RewardId,
       AdsSystem::RewardedFlavour{AdsSystem::ShowResult::Skipped, _rewardedAdsConfig.MsgSkipped,
                                  _rewardedAdsConfig.MsgError},
       *_serviceHost, steps);
   _admobRewardedInterstitialAds = std::make_unique<Controllers::AdmobRewardedInterstitialAds>(
-      *_client, _ids.RewardInterId, _rewardedInterstitialAdsConfig, *_serviceHost, steps);
+      client(), _ids.RewardInterId, _rewardedInterstitialAdsConfig, *_serviceHost, steps);
   _admobAppOpenAds = std::make_unique<Controllers::AdmobAppOpenAds>(
-      *_client, _ids.OpenId, _appOpenAdsConfig, steps, utcNow);
+      client(), _ids.OpenId, _appOpenAdsConfig, steps, utcNow);
   _bannerController = std::make_unique<Controllers::AdmobBannerController>(
-      *_client, _ids.BannerId, !AdsStaticData::AdsDisabled(), *_serviceHost,
+      client(), _ids.BannerId, !AdsStaticData::AdsDisabled(), *_serviceHost,
       [this] { return _isEnabled; }, [this](float h) { RaiseBannerHeight(h); });
   RaiseBannerInitialized();
 }

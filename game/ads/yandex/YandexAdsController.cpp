@@ -41,6 +41,7 @@ void YandexAdsBannerController::RequestBanner() {
   auto* view = _adBannerView.get();
   view->onLoaded = [this, view] {
     if (view != _adBannerView.get()) return;
+    _isBannerLoading = false;
     Utilities::DebugLogger::Log("[AdsSystem] Banner LoadAd SUCCESS.", kYellow);
     view->Show();
     _isBannerLoaded = true;
@@ -51,8 +52,10 @@ void YandexAdsBannerController::RequestBanner() {
   view->onFailed = [this, view](const std::string& message) {
     if (view != _adBannerView.get()) return;
     _isBannerLoaded = false;
+    _isBannerLoading = false;
     engine::Log::Info("[AdsSystem] Banner LoadAd FAILED: " + message);
   };
+  _isBannerLoading = true;
   view->LoadAd();
 }
 
@@ -62,6 +65,7 @@ void YandexAdsBannerController::RemoveBanner() {
   _adBannerView->Destroy();
   _adBannerView = nullptr;
   _isBannerLoaded = false;
+  _isBannerLoading = false;
   _adBannerHeight = 0;
   if (_onSetAdBannerHeight) _onSetAdBannerHeight(0);
 }
@@ -97,7 +101,7 @@ engine::Routine YandexAdsController::PreInitRoutine() {
   Utilities::DebugLogger::Log("[AdsSystem] PREINIT YANDEX", kYellow);
   co_await engine::WaitForEndOfFrame();
   _ids = _globalConfig.AndroidIds;
-  _client->Initialize({});
+  client().Initialize({});
   CreateControllers();
   _initialized = true;
   _initialProcess = false;
@@ -108,13 +112,13 @@ void YandexAdsController::CreateControllers() {
   _isEnabled = !AdsStaticData::AdsDisabled();
   const AdsSystem::ProviderSteps steps = Steps();
   _bannerController = std::make_unique<YandexAdsBannerController>(
-      *_client, _ids.BannerId, !AdsStaticData::AdsDisabled(), [this] { return _isEnabled; },
+      client(), _ids.BannerId, !AdsStaticData::AdsDisabled(), [this] { return _isEnabled; },
       [this](float h) { RaiseBannerHeight(h); }, _bannerConfig.DefaultBannerDpi);
   RaiseBannerInitialized();
   _interstitialController = std::make_unique<AdsSystem::InterstitialController>(
-      *_client, _ids.InterId, _ids.StartId, steps);
+      client(), _ids.InterId, _ids.StartId, steps);
   _rewardedController = std::make_unique<AdsSystem::RewardedController>(
-      *_client, _ids.RewardId,
+      client(), _ids.RewardId,
       AdsSystem::RewardedFlavour{AdsSystem::ShowResult::Failed, {}, _rewardedAdsConfig.MsgError},
       *_serviceHost, steps);
   // Failed loads are tried again when the connection comes back, as on the other network.

@@ -21,7 +21,7 @@ class YandexAdsBannerController : public InternetConnectionMonitoring::IInternet
   void SetAdBannerHeight(float bannerSize);
   float AdBannerHeight() const { return _adBannerHeight; }
   void OnInternetConnected() override {
-    if (!_isBannerLoaded) RequestBanner();
+    if (!_isBannerLoaded && !_isBannerLoading) RequestBanner();
   }
   AdsSystem::Sim::SimBannerView* view() const { return _adBannerView.get(); }
 
@@ -31,6 +31,7 @@ class YandexAdsBannerController : public InternetConnectionMonitoring::IInternet
   std::function<bool()> _isEnabled;
   std::function<void(float)> _onSetAdBannerHeight;
   bool _isBannerLoaded = false;
+  bool _isBannerLoading = false;
   float _adBannerHeight = 0;
   float _requestBannerHeight = 0;
   AdsSystem::Sim::BannerPtr _adBannerView;
