@@ -77,11 +77,11 @@ void InterstitialController::Show(InterstitialType type) {
     return;
   }
   if (_steps.isAdBlocked()) {
-    Decision(call, "blocked by pacing");
+    Decision(call, "blocked by pacing: " + _steps.pacingNote());
     return;
   }
   if (loaded(type)) {
-    Decision(call, "shown");
+    Decision(call, "shown: " + _steps.pacingNote());
     Utilities::DebugLogger::Log(std::string("[AdsSystem] Start Interstitial ") +
                                     (type == InterstitialType::InterstitialStart ? "Start" : ""),
                                 kYellow);

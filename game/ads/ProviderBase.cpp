@@ -1,5 +1,9 @@
 #include "game/ads/ProviderBase.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdsService.h"
@@ -34,12 +38,19 @@ void AdsProviderBase::OnDestroy() {
 
 ProviderSteps AdsProviderBase::Steps() {
   return ProviderSteps{[this] { return _isEnabled; }, [this] { return IsAdBlocked(); },
-                       [this](bool s) { SetShowingState(s); }, [this] { OnAnyVideoShown(); }};
+                       [this](bool s) { SetShowingState(s); }, [this] { OnAnyVideoShown(); },
+                       [this] { return PacingNote(); }};
 }
 
 bool AdsProviderBase::IsAdBlocked() const {
   const double now = engine().time().time();
   return !(now > _lastShowingTime + TimeBetweenAds()) || _waitingForTwoClicks;
+}
+
+std::string AdsProviderBase::PacingNote() const {
+  if (!std::isfinite(_lastShowingTime)) return "no advert yet";
+  return fmt::format("{:.2f} s of game time since the last advert (more than {:g} needed)",
+                     engine().time().time() - _lastShowingTime, TimeBetweenAds());
 }
 
 void AdsProviderBase::OnAnyVideoShown() {

@@ -21,6 +21,8 @@ struct ProviderSteps {
   std::function<bool()> isAdBlocked;
   std::function<void(bool)> setShowingState;
   std::function<void()> anyVideoShown;
+  // "12.3 s of game time since the last advert (more than 15 needed)": the pacing, for the journal.
+  std::function<std::string()> pacingNote;
 };
 
 class AdsProviderBase : public engine::Component, public IAdsProvider {
@@ -39,6 +41,7 @@ class AdsProviderBase : public engine::Component, public IAdsProvider {
   // closed, and never come in the frame in which one closed.
   bool IsAdBlocked() const;
   void OnAnyVideoShown();
+  std::string PacingNote() const;
   void SetShowingState(bool showing);
   bool isEnabled() const { return _isEnabled; }
   double lastShowingTime() const { return _lastShowingTime; }

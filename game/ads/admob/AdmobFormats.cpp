@@ -86,11 +86,11 @@ bool AdmobAppOpenAds::ShowAdIfAvailable() {
     return true;
   }
   if (_steps.isAdBlocked()) {
-    AdsSystem::Decision("request app open", "blocked by pacing");
+    AdsSystem::Decision("request app open", "blocked by pacing: " + _steps.pacingNote());
     return true;
   }
   if (IsAdAvailable() && _appOpenAd->CanShowAd()) {
-    AdsSystem::Decision("request app open", "shown");
+    AdsSystem::Decision("request app open", "shown: " + _steps.pacingNote());
     engine::Log::Info("[AdsSystem] Showing app open ad.");
     _appOpenAd->Show();
     return true;
@@ -262,7 +262,8 @@ void AdmobRewardedInterstitialAds::ShowRewardedInterstitialAd(
     AdsSystem::Callback adNotAvailable) {
   if (!_steps.isEnabled() || _steps.isAdBlocked()) {
     AdsSystem::Decision("request rewardedInterstitial",
-                        _steps.isEnabled() ? "blocked by pacing" : "ads disabled");
+                        _steps.isEnabled() ? "blocked by pacing: " + _steps.pacingNote()
+                                           : std::string("ads disabled"));
     return;
   }
   if (!loaded()) {

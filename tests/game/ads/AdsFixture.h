@@ -92,10 +92,11 @@ class AdsWorld {
   Device::DeviceSimulation& device() { return Device::DeviceSimulation::Instance(); }
   Device::SimSettings& sim() { return device().settings(); }
   const Device::ClientJournal& journal() { return device().journal(); }
-  // Entries of the journal for `client` and `call` with `result`.
+  // Entries of the journal for `client` and `call` whose result begins with `result`.
   size_t Count(const std::string& client, const std::string& call, const std::string& result) {
     size_t n = 0;
-    for (const auto& entry : journal().Find(client, call)) n += entry.result == result ? 1 : 0;
+    for (const auto& entry : journal().Find(client, call))
+      n += entry.result.rfind(result, 0) == 0 ? 1 : 0;
     return n;
   }
   AdsSystem::Sim::AdOverlay* overlay() {

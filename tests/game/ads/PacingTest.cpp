@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "game/ads/AdsFixture.h"
 #include "support/LogGuard.h"
 
@@ -53,6 +55,10 @@ TEST_P(Pacing, AnInterstitialWaitsStrictlyLongerThanTheIntervalOfGameTime) {
   w.service().ShowInterstitial(InterstitialType::Interstitial);  // exactly at the interval
   EXPECT_EQ(w.overlay(), nullptr);
   EXPECT_EQ(w.Count("ads", "request Interstitial", "blocked by pacing"), 2u);
+  EXPECT_EQ(w.journal().entries().back().result,
+            fmt::format("blocked by pacing: {:.2f} s of game time since the last advert (more "
+                        "than {:g} needed)",
+                        c.between, c.between));
   w.Frames(1, kQuarter);
   w.service().ShowInterstitial(InterstitialType::Interstitial);
   EXPECT_NE(w.overlay(), nullptr);
