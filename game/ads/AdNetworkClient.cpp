@@ -246,19 +246,19 @@ void SimBannerView::Draw() {
     image.color = engine::Color{0.16f, 0.36f, 0.70f, 1};
     image.gradient = true;
     image.gradientBottom = engine::Color{0.08f, 0.22f, 0.50f, 1};
-    auto& tag = CreatePanel(bar.transform(), "AdTag", {0, 0.5f}, {70, 0}, {90, 44},
+    auto& tag = CreatePanel(bar.transform(), "AdTag", {0, 0.5f}, {30, 0}, {160, 48},
                             engine::Color{1, 0.85f, 0.2f, 1}, 8);
     tag.raycastTarget = false;
     std::string adLabel = TTools::TLocalizationManager::Instance().GetLocalText("ad_label_text");
     Text& tagText = CreateText(tag.transform(), "Label", adLabel.empty() ? "Ad" : adLabel,
-                               {0.5f, 0.5f}, {0, 0}, {86, 40}, 30, Game::Theme::kInk);
+                               {0.5f, 0.5f}, {0, 0}, {150, 44}, 30, Game::Theme::kInk);
     tagText.bestFit = true;
     tagText.maxSize = 30;
     tagText.bold = true;
     std::string line = TTools::TLocalizationManager::Instance().GetLocalText("ad_banner_text");
     Text& text = CreateText(bar.transform(), "Label",
                             line.empty() ? "Golden Hay: the crunchiest hay in the valley!" : line,
-                            {0.5f, 0.5f}, {40, 0}, {820, 90}, 40, engine::Color::White());
+                            {0.5f, 0.5f}, {90, 0}, {840, 90}, 40, engine::Color::White());
     text.bestFit = true;
     text.maxSize = 40;
     auto& keeper = canvas.gameObject().AddComponent<BannerStrip>();

@@ -39,25 +39,25 @@ void RewardedInterAdPopup::RegisterTemplate(engine::Engine& engine) {
     panel.outlineWidth = 6;
     panel.outlineColor = Game::Theme::kPanelRim;
     popup._popupBase = panel.GetComponent<Rect>();
-    Text& title = CreateText(panel.transform(), "Title", "", {0.5f, 0}, {0, 120}, {820, 140}, 84,
+    Text& title = CreateText(panel.transform(), "Title", "", {0.5f, 0}, {0, 70}, {820, 140}, 84,
                              Game::Theme::kInk);
     title.bold = true;
     title.bestFit = true;
     title.maxSize = 84;
     popup._titleText = &title;
-    Text& content = CreateText(panel.transform(), "Content", "", {0.5f, 0}, {0, 360}, {800, 300},
+    Text& content = CreateText(panel.transform(), "Content", "", {0.5f, 0}, {0, 240}, {800, 270},
                                56, Game::Theme::kInk);
     content.bestFit = true;
     content.maxSize = 56;
     popup._contentText = &content;
-    Text& counter = CreateText(panel.transform(), "Counter", "", {0.5f, 1}, {0, -260}, {560, 90},
+    Text& counter = CreateText(panel.transform(), "Counter", "", {0.5f, 1}, {0, -250}, {560, 90},
                                60, Game::Theme::kInk);
     counter.bestFit = true;
     counter.maxSize = 60;
     counter.bold = true;
     popup._counterText = &counter;
     Button& cancel =
-        CreateButton(panel.transform(), "Cancel", "", {0.5f, 1}, {0, -110}, {560, 130});
+        CreateButton(panel.transform(), "Cancel", "", {0.5f, 1}, {0, -90}, {560, 130});
     popup._cancelButton = &cancel;
     if (auto* label = cancel.transform().Find("Label")) {
       auto* text = label->gameObject().GetComponent<Text>();

@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProviderChoice,
                          ::testing::Values(ChoiceCase{"ru", true, true, "yandex"},
                                            ChoiceCase{"en", true, true, "admob"},
                                            ChoiceCase{"ru", true, false, "admob"},
-                                           ChoiceCase{"de", false, true, nullptr}));
+                                           ChoiceCase{"de", false, true, nullptr}),
+                         [](const auto& info) {
+                           return std::string(info.param.language) + "_" +
+                                  (info.param.network ? info.param.network : "none");
+                         });
 
 TEST(AdsService, ASecondServiceDestroysItselfAndMakesNoProvider) {
   AdsWorld w("ads-second");

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ages, AppOpenExpiry,
     ::testing::Values(ExpiryCase{std::chrono::hours(4) - std::chrono::seconds(1), true},
                       ExpiryCase{std::chrono::hours(4), false},
-                      ExpiryCase{std::chrono::hours(30), false}));
+                      ExpiryCase{std::chrono::hours(30), false}),
+    [](const auto& info) { return std::to_string(info.param.age.count()) + "_seconds_old"; });
 
 TEST(AppOpen, WithoutShowOnStartTheStartNeedNotWait) {
   AdsWorld w("ads-app-open-off", ads_test::QuickViewer());
@@ -98,7 +99,10 @@ TEST_P(AppOpenAtStart, TheAdvertOfTheStartEndsTheLoadingView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppOpenAtStart,
-                         ::testing::Values(StartCase{false}, StartCase{true}));
+                         ::testing::Values(StartCase{false}, StartCase{true}),
+                         [](const auto& info) {
+                           return info.param.showFailure ? "fails_to_present" : "shown";
+                         });
 
 struct ConsentCase {
   const char* name;

@@ -66,7 +66,10 @@ TEST_P(Pacing, AnInterstitialWaitsStrictlyLongerThanTheIntervalOfGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, Pacing,
-                         ::testing::Values(PacingCase{"en", 15}, PacingCase{"ru", 10}));
+                         ::testing::Values(PacingCase{"en", 15}, PacingCase{"ru", 10}),
+                         [](const auto& info) {
+                           return std::string(info.param.language) == "ru" ? "yandex" : "admob";
+                         });
 
 // Asks for an interstitial in the LateUpdate of the frame in which the advert closed, and of
 // the frame after.

@@ -28,6 +28,7 @@ bool RewardedLoaded(AdsWorld& w) {
 }
 
 struct EndCase {
+  const char* name;
   const char* language;
   bool earlyClose;
   bool passSkipped;
@@ -61,12 +62,14 @@ TEST_P(RewardedEnd, AnyResultComesFirstThenExactlyOneAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardedEnd,
-    ::testing::Values(EndCase{"en", false, true, {"any", "success"}},
-                      EndCase{"ru", false, true, {"any", "success"}},
-                      EndCase{"en", true, true, {"any", "skipped"}},
-                      // A caller that passes no onSkipped hears a failure, not silence.
-                      EndCase{"en", true, false, {"any", "failed"}},
-                      EndCase{"ru", true, true, {"any", "failed"}}));
+    ::testing::Values(
+        EndCase{"admob_watched", "en", false, true, {"any", "success"}},
+        EndCase{"yandex_watched", "ru", false, true, {"any", "success"}},
+        EndCase{"admob_closed_early", "en", true, true, {"any", "skipped"}},
+        // A caller that passes no onSkipped hears a failure, not silence.
+        EndCase{"admob_closed_early_no_skip_callback", "en", true, false, {"any", "failed"}},
+        EndCase{"yandex_closed_early", "ru", true, true, {"any", "failed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rewarded, ASecondRequestWhileOneIsInProgressHearsNothing) {
   AdsWorld w("ads-rewarded-overlap", ads_test::QuickViewer());
