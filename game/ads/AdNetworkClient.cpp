@@ -23,11 +23,6 @@ namespace {
 constexpr float kPhonePointsTall = 640;
 constexpr int kBannerSortOrder = 900;  // over the game's interface, under a full-screen advert
 
-engine::Routine AfterRoutine(double seconds, std::function<void()> fn) {
-  co_await engine::WaitForSecondsRealtime(seconds);
-  fn();
-}
-
 glm::vec2 ViewPixels(engine::Engine& e) {
   if (auto* r = e.GetSubsystem<engine::render::Renderer>()) {
     const auto& v = r->gameView();
@@ -59,6 +54,13 @@ AdNetworkClient::~AdNetworkClient() {
 
 void AdNetworkClient::Journal(const std::string& call, const std::string& result) const {
   DeviceSimulation::Instance().Journal(name_, call, result);
+}
+
+// A member, not a free function: clang 14 cannot build a free coroutine with the fuzzer's
+// coverage ("Cannot represent a difference across sections").
+engine::Routine AdNetworkClient::AfterRoutine(double seconds, std::function<void()> fn) {
+  co_await engine::WaitForSecondsRealtime(seconds);
+  fn();
 }
 
 void AdNetworkClient::After(double seconds, std::function<void()> fn) {

@@ -114,6 +114,7 @@ class AdNetworkClient {
   friend class SimAd;
   friend class SimBannerView;
   void ShowAd(const std::shared_ptr<SimAd>& ad, std::function<void(Reward)> onReward);
+  engine::Routine AfterRoutine(double seconds, std::function<void()> fn);
   engine::Handle<engine::Component> host_;
   std::string name_;
   bool initialized_ = false;

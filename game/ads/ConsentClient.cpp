@@ -9,10 +9,6 @@ using Device::ConsentSimStatus;
 using Device::DeviceSimulation;
 
 namespace {
-engine::Routine AfterRoutine(double seconds, std::function<void()> fn) {
-  co_await engine::WaitForSecondsRealtime(seconds);
-  fn();
-}
 const Device::ConsentSim& Sim() {
   return DeviceSimulation::Instance().settings().consent;
 }
@@ -33,6 +29,13 @@ const char* ConsentStatusName(ConsentStatus s) {
 }
 
 ConsentClient::ConsentClient(engine::Component& host) : host_(&host) {}
+
+// A member, not a free function: clang 14 cannot build a free coroutine with the fuzzer's
+// coverage.
+engine::Routine ConsentClient::AfterRoutine(double seconds, std::function<void()> fn) {
+  co_await engine::WaitForSecondsRealtime(seconds);
+  fn();
+}
 
 void ConsentClient::After(double seconds, std::function<void()> fn) {
   if (auto* host = host_.Get()) host->StartCoroutine(AfterRoutine(seconds, std::move(fn)));

@@ -57,6 +57,7 @@ class ConsentClient {
   friend class ConsentForm;
   void ShowForm(const char* which, std::function<void(FormResult)> dismissed);
   void After(double seconds, std::function<void()> fn);
+  engine::Routine AfterRoutine(double seconds, std::function<void()> fn);
   void Journal(const std::string& call, const std::string& result) const;
   engine::Handle<engine::Component> host_;
   ConsentStatus status_ = ConsentStatus::Unknown;

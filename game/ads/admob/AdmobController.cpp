@@ -51,7 +51,7 @@ void AdmobController::Initialize() {
       return;
     }
     // Offline (or done): the steps run again when the connection comes back.
-    if (!me->_preinitStarted) me->_initialProcess = false;
+    if (!me->_preinitStarted || me->_initialized) me->_initialProcess = false;
   });
 }
 

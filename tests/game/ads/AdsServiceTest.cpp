@@ -149,3 +149,27 @@ TEST(InterstitialLauncher, TheFirstLoadOfARunShowsNothingAndKeepsTheRequirement)
 }
 
 }  // namespace
+
+namespace {
+
+// AdMob repeats its start steps (a connection check) when asked again, and ends them; Yandex,
+// once initialised, ignores a second call.
+TEST(AdsService, InitialisingAgainRepeatsOnlyTheFirstNetworksStartSteps) {
+  for (const char* language : {"en", "ru"}) {
+    AdsWorld w(std::string("ads-init-again-") + language, {},
+               WorldOptions{language, true, true, {}});
+    ASSERT_TRUE(w.RunUntilInitialized());
+    w.Seconds(1);
+    const size_t pings = w.journal().Find("ping").size();
+    const size_t starts = w.journal().Find(w.provider()->NetworkName(), "initialize").size();
+    w.service().InitializeProvider();
+    w.Seconds(1);
+    const bool admob = std::string(language) == "en";
+    EXPECT_EQ(w.journal().Find("ping").size(), pings + (admob ? 2 : 0)) << language;
+    EXPECT_EQ(w.journal().Find(w.provider()->NetworkName(), "initialize").size(), starts);
+    EXPECT_FALSE(w.service().InitialProcess()) << language;
+    EXPECT_TRUE(w.service().IsInitialized());
+  }
+}
+
+}  // namespace
