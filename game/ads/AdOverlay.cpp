@@ -69,11 +69,30 @@ std::shared_ptr<Sprite> CrossIcon(int size) {
 
 }  // namespace
 
+AdInputGuard& AdInputGuard::Of(engine::Engine& engine) {
+  if (auto* guard = engine.GetSubsystem<AdInputGuard>()) return *guard;
+  return engine.AddSubsystem<AdInputGuard>(engine);
+}
+
+void AdInputGuard::BeginFrame() {
+  if (openAdverts <= 0) return;
+  engine::Input& in = engine_.input();
+  in.TakePointerPress();
+  in.TakeKeyPress(engine::Key::Space);
+  in.TakeKeyPress(engine::Key::GamepadSouth);
+}
+
 AdOverlay& AdOverlay::Open(engine::Engine& engine, Setup setup) {
   Canvas& canvas = CreateCanvas(engine, "AdOverlay", kSortOrder, Game::Theme::Style());
   engine.DontDestroyOnLoad(canvas.gameObject());
   auto& overlay = canvas.gameObject().AddComponent<AdOverlay>();
   overlay._setup = std::move(setup);
+  if (auto* guard = engine.GetSubsystem<AdInputGuard>()) {
+    ++guard->openAdverts;
+    overlay._counted = true;
+    // The press that opened it is no longer the game's either.
+    guard->BeginFrame();
+  }
   overlay.Build();
   return overlay;
 }
@@ -205,6 +224,12 @@ void AdOverlay::Update() {
     return;
   }
   Refresh();
+}
+
+void AdOverlay::OnDestroy() {
+  if (!_counted) return;
+  _counted = false;
+  if (auto* guard = engine().GetSubsystem<AdInputGuard>()) --guard->openAdverts;
 }
 
 void AdOverlay::Finish() {

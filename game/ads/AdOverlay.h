@@ -14,6 +14,20 @@
 
 namespace AdsSystem::Sim {
 
+// While a full-screen advert is open, no press is the game's (a key's as much as a tap's): it
+// takes them at the start of every frame, before any component looks.
+class AdInputGuard : public engine::Subsystem {
+ public:
+  explicit AdInputGuard(engine::Engine& engine) : engine_(engine) {}
+  // The guard of `engine`, added when missing (before the first frame).
+  static AdInputGuard& Of(engine::Engine& engine);
+  void BeginFrame() override;
+  int openAdverts = 0;
+
+ private:
+  engine::Engine& engine_;
+};
+
 class AdOverlay : public engine::Component {
  public:
   static constexpr int kSortOrder = 1000;  // above every canvas of the game and the banner
@@ -42,6 +56,7 @@ class AdOverlay : public engine::Component {
   const std::string& countdownText() const;
 
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Build();
@@ -52,7 +67,7 @@ class AdOverlay : public engine::Component {
   Setup _setup;
   double _elapsed = 0;
   double _closableAt = -1;
-  bool _closable = false, _rewardGiven = false, _closed = false;
+  bool _closable = false, _rewardGiven = false, _closed = false, _counted = false;
   engine::Handle<engine::ui::Text> _countdown;
   engine::Handle<engine::ui::Button> _close, _skip;
   engine::Handle<engine::GameObject> _confirmation;

@@ -1,6 +1,7 @@
 #include "game/ads/AdsSetup.h"
 
 #include "engine/core/Engine.h"
+#include "game/ads/AdOverlay.h"
 #include "game/ads/AdsService.h"
 #include "game/ads/admob/AdmobController.h"
 #include "game/ads/admob/RewardedInterAdPopup.h"
@@ -11,6 +12,7 @@
 namespace AdsSystem {
 
 void RegisterAdsTemplates(engine::Engine& engine) {
+  Sim::AdInputGuard::Of(engine);
   AdsProviders::AdmobAds::AdmobController::RegisterTemplate(engine);
   AdsProviders::YAds::YandexAdsController::RegisterTemplate(engine);
   AdsProviders::AdmobAds::RewardedInterAdPopup::RegisterTemplate(engine);

@@ -9,6 +9,8 @@ class GameObject;
 
 namespace AdsSystem {
 
+// The provider and popup templates, and the input guard of full-screen adverts (a subsystem:
+// call before the first frame).
 void RegisterAdsTemplates(engine::Engine& engine);
 // Adds the advertising services; `services` is the game's surviving services object.
 void AddAdsServices(engine::Engine& engine, engine::GameObject& services);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/input/Press.h"
 #include "game/ads/AdsFixture.h"
 #include "support/LogGuard.h"
 
@@ -157,6 +158,41 @@ TEST(Interstitials, TheStartInterstitialShowsOnceARun) {
   EXPECT_EQ(w.Count("ads", "request InterstitialStart", "not loaded"), 1u);
   // Only ordinary interstitials were loaded again.
   EXPECT_EQ(w.journal().Find("admob", "load interstitial").size(), 2u * 2);
+}
+
+}  // namespace
+
+namespace {
+
+struct PressCounter : engine::Component {
+  int presses = 0;
+  void Update() override { presses += engine::input::PressDown(engine().input()) ? 1 : 0; }
+};
+
+// The jump key under an advert never reaches the game, nor does a tap; after it they do.
+TEST(ShowingState, NoPressUnderAnAdvertIsTheGames) {
+  AdsWorld w("ads-presses", ads_test::QuickViewer());
+  ASSERT_TRUE(w.RunUntil([&] { return w.Count("admob", "load interstitial", "loaded") >= 2; }));
+  auto& counter = w.engine().CreateObject("Counter").AddComponent<PressCounter>();
+  auto& in = w.engine().input();
+  w.service().ShowInterstitial(InterstitialType::Interstitial);
+  ASSERT_NE(w.overlay(), nullptr);
+  for (auto key : {engine::Key::Space, engine::Key::GamepadSouth}) {
+    in.PressKey(key);
+    w.Frames(1);
+    in.ReleaseKey(key);
+    w.Frames(1);
+  }
+  in.PointerPress({100, 100});
+  w.Frames(1);
+  in.PointerRelease({100, 100});
+  w.Frames(1);
+  EXPECT_EQ(counter.presses, 0);
+  ASSERT_TRUE(w.RunUntil([&] { return !w.overlay(); }, 20));
+  in.PressKey(engine::Key::Space);
+  w.Frames(1);
+  in.ReleaseKey(engine::Key::Space);
+  EXPECT_EQ(counter.presses, 1);
 }
 
 }  // namespace
