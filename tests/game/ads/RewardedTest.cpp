@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Factory.h"
 #include "game/ads/AdsFixture.h"
+#include "game/core/CustomToast.h"
+#include "game/localization/TLocalizationManager.h"
 #include "support/LogGuard.h"
 
 using ads_test::AdsWorld;
@@ -33,7 +36,22 @@ struct EndCase {
   bool earlyClose;
   bool passSkipped;
   std::vector<std::string> expected;
+  const char* toastKey;  // the toast's text, or nullptr for none
 };
+
+// A toast on a canvas of the test's, as a screen has.
+engine::ui::Text& MakeToast(engine::Engine& e) {
+  auto& canvas = engine::ui::CreateCanvas(e, "ToastCanvas");
+  auto& panel =
+      engine::ui::CreatePanel(canvas.transform(), "Toast", {0.5f, 0.5f}, {0, 0}, {800, 150});
+  auto& group = panel.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  auto& text =
+      engine::ui::CreateText(panel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {760, 120});
+  auto& toast = panel.gameObject().AddComponent<CustomToast>();
+  toast.canvasGroup = &group;
+  toast.text = &text;
+  return text;
+}
 
 class RewardedEnd : public ::testing::TestWithParam<EndCase> {};
 
@@ -42,6 +60,7 @@ TEST_P(RewardedEnd, AnyResultComesFirstThenExactlyOneAnswer) {
   Device::SimSettings sim = ads_test::QuickViewer();
   sim.format(Device::AdFormat::Rewarded).earlyClose = c.earlyClose;
   AdsWorld w("ads-rewarded-end", sim, WorldOptions{c.language, true, true, {}});
+  engine::ui::Text& toast = MakeToast(w.engine());
   ASSERT_TRUE(w.RunUntil([&] { return RewardedLoaded(w); }));
   Heard heard;
   w.service().ShowRewardedVideo(heard.Note("any"), heard.Note("success"), heard.Note("failed"),
@@ -51,6 +70,13 @@ TEST_P(RewardedEnd, AnyResultComesFirstThenExactlyOneAnswer) {
   ASSERT_TRUE(w.RunUntil([&] { return !heard.lines.empty(); }, 30));
   w.Frames(2);
   EXPECT_EQ(heard.lines, c.expected);
+  if (c.toastKey) {
+    const std::string expected = TTools::TLocalizationManager::Instance().GetLocalText(c.toastKey);
+    ASSERT_FALSE(expected.empty()) << c.toastKey;
+    EXPECT_EQ(toast.text(), expected);
+  } else {
+    EXPECT_EQ(toast.text(), "");
+  }
   EXPECT_EQ(w.engine().time().timeScale(), 1.0f);
   // The pacing restarts only after a reward.
   const bool rewarded = c.expected.size() > 1 && c.expected[1] == "success";
@@ -63,12 +89,17 @@ TEST_P(RewardedEnd, AnyResultComesFirstThenExactlyOneAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardedEnd,
     ::testing::Values(
-        EndCase{"admob_watched", "en", false, true, {"any", "success"}},
-        EndCase{"yandex_watched", "ru", false, true, {"any", "success"}},
-        EndCase{"admob_closed_early", "en", true, true, {"any", "skipped"}},
+        EndCase{"admob_watched", "en", false, true, {"any", "success"}, nullptr},
+        EndCase{"yandex_watched", "ru", false, true, {"any", "success"}, nullptr},
+        EndCase{"admob_closed_early", "en", true, true, {"any", "skipped"}, "video_skipped"},
         // A caller that passes no onSkipped hears a failure, not silence.
-        EndCase{"admob_closed_early_no_skip_callback", "en", true, false, {"any", "failed"}},
-        EndCase{"yandex_closed_early", "ru", true, true, {"any", "failed"}}),
+        EndCase{"admob_closed_early_no_skip_callback",
+                "en",
+                true,
+                false,
+                {"any", "failed"},
+                "video_skipped"},
+        EndCase{"yandex_closed_early", "ru", true, true, {"any", "failed"}, "video_failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rewarded, ASecondRequestWhileOneIsInProgressHearsNothing) {
