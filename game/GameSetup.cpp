@@ -23,14 +23,17 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/economy/ScreenshotManager.h"
+#include "game/economy/SkinIcons.h"
 #include "game/economy/SkinsManager.h"
 #include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/economy/WornSkin.h"
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
+#include "game/menus/SkinGallery.h"
 #include "game/obstacles/ObstacleTemplates.h"
 #include "game/quests/DailyQuestsManager.h"
 #include "game/sound/SoundManager.h"
@@ -76,7 +79,7 @@ void BuildServices(engine::Engine& e) {
       &managers.AddComponent<Managers::DailyQuestSystem::DailyQuestsManager>();
 }
 
-void RegisterContent(engine::Engine& engine) {
+void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   // Frame work of the game's own, registered before the first frame (a subsystem cannot be
   // added while the engine walks them, e.g. from a contact callback that starts a tween).
   engine::PhysicsWorld::Of(engine);
@@ -84,6 +87,8 @@ void RegisterContent(engine::Engine& engine) {
   engine::TweenRunner::Of(engine);
   engine::AudioSystem::Of(engine);
   engine::ui::UiSystem::Of(engine);
+  Managers::SkinSystem::SkinIcons::Of(engine);
+  if (choices.skin) engine.AddSubsystem<Managers::SkinSystem::WornSkin>(*choices.skin);
   // Templates first: the level maps check the names they place.
   Game::MainGame::RegisterProps(engine);
   Horse::RegisterHorseTemplates(engine);
@@ -107,8 +112,14 @@ void RegisterContent(engine::Engine& engine) {
   engine.scenes().Register("ui-demo", BuildUiDemo);
   // Every advertising operation on a button: horsegame --scene ads-test.
   engine.scenes().Register("ads-test", [](engine::Engine& e) {
-    BuildServices(e);
+    if (!e.Find("Services", true)) BuildServices(e);
     AdsSystem::BuildAdsTestScreen(e);
+  });
+  // Every skin with its name, a page at a time: horsegame --scene skins. Started there, the run
+  // makes the services the gallery reads (the catalogue, the equipped skin, photos) itself.
+  engine.scenes().Register(Menus::SkinGallery::kSceneName, [](engine::Engine& e) {
+    if (!e.Find("Services", true)) BuildServices(e);
+    Menus::BuildSkinGallery(e);
   });
 }
 

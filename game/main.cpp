@@ -1,15 +1,23 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/RunReport.h"
+#include "game/economy/Skin.h"
+#include "game/horse/SkinNames.h"
 #include "game/maingame/AutoPlayer.h"
 
 int main(int argc, char** argv) {
+  // --skin takes the skins' code names, as the catalogue and the save's numbers know them.
+  std::vector<std::string> skins;
+  for (const auto& n : Utilities::Json::EnumNames<Managers::ShopManager::Skin>::kNames)
+    skins.emplace_back(n.name);
   std::string error;
-  auto options = engine::ParseOptions(argc, argv, error);
+  auto options = engine::ParseOptions(argc, argv, error, skins);
   if (!options) {
     std::fprintf(stderr, "horsegame: %s\n", error.c_str());
     return 2;
@@ -24,8 +32,10 @@ int main(int argc, char** argv) {
   const bool autoplay = options->autoplay;
   const int levels = options->levels;
   const bool scripted = !options->tapsAt.empty();
-  auto setup = [autoplay, levels, scripted](engine::Engine& engine) {
-    Game::RegisterContent(engine);
+  Game::RunChoices choices;
+  if (!options->skin.empty()) choices.skin = Horse::SkinFromCodeName(options->skin);
+  auto setup = [autoplay, levels, scripted, choices](engine::Engine& engine) {
+    Game::RegisterContent(engine, choices);
     if (!autoplay) return;
     auto& bot = engine.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
     bot.levelsToPlay = levels;

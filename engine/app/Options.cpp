@@ -1,5 +1,6 @@
 #include "engine/app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -65,7 +66,8 @@ bool PlainName(const std::string& s) {
 // words that its every error message (missing, malformed, out of range) repeats.
 class CommandLine {
  public:
-  CommandLine(const std::string& program, AppOptions& o) : app_("", program) {
+  CommandLine(const std::string& program, AppOptions& o, const std::vector<std::string>& skins)
+      : app_("", program) {
     // Our own help flag (below): CLI11's answers "-headless" (read as -h) and "--help --bogus"
     // with the help text, where a mistyped flag deserves an error.
     app_.set_help_flag();
@@ -156,6 +158,12 @@ class CommandLine {
             o.reportPath = v;
             return FileInExistingFolder(v);
           });
+    Value("--skin", "NAME", "wear skin NAME for this run (the save keeps its own)", SkinNeed(skins),
+          [&o, skins](const std::string& v) {
+            o.skin = v;
+            if (skins.empty()) return PlainName(v);
+            return std::find(skins.begin(), skins.end(), v) != skins.end();
+          });
     Switch("-h,--help", o.help, "show this text");
   }
 
@@ -168,6 +176,16 @@ class CommandLine {
 
  private:
   static std::string Number(double x) { return std::to_string(static_cast<long long>(x)); }
+  // Every name is listed: a typo is mended from the message alone.
+  static std::string SkinNeed(const std::vector<std::string>& skins) {
+    if (skins.empty()) return "a skin name";
+    std::string need = "a skin name (";
+    for (size_t i = 0; i < skins.size(); ++i) {
+      if (i > 0) need += ", ";
+      need += skins[i];
+    }
+    return need + ")";
+  }
   static std::string SecondsNeed() {
     return "a number of seconds from 0 to " + Number(kMaxSeconds) + " (like 2 or 0.5)";
   }
@@ -244,9 +262,10 @@ std::string CommandLine::Misuse(const AppOptions& o) const {
 
 }  // namespace
 
-std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
+std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error,
+                                       const std::vector<std::string>& skins) {
   AppOptions o;
-  CommandLine line(argc > 0 ? argv[0] : "", o);
+  CommandLine line(argc > 0 ? argv[0] : "", o, skins);
   try {
     line.app().parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -275,7 +294,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
 
 std::string UsageText(const std::string& program) {
   AppOptions unused;
-  CommandLine line(program, unused);
+  CommandLine line(program, unused, {});
   return line.app().help();
 }
 

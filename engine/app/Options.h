@@ -25,12 +25,15 @@ struct AppOptions {
   bool autoplay = false;      // a bot plays, level after level
   int levels = 1;             // with autoplay: how many levels to play before exiting
   std::string reportPath;     // at exit, the run's final state as JSON (for tests and tools)
+  std::string skin;           // a look the program wears for this run only; empty: none
 };
 
 // Parses argv; on a bad flag or value returns nullopt and sets `error` to what the flag needs.
+// `skins` are the names --skin takes (the program's to define); empty: any plain name.
 // Unless --help was asked for, also makes the data folder (--data-dir, else $HORSEGAME_DATA_DIR)
 // and refuses one that cannot take files.
-std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
+std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error,
+                                       const std::vector<std::string>& skins = {});
 // The --help text: every flag, then the keys.
 std::string UsageText(const std::string& program);
 

@@ -192,7 +192,7 @@ void Renderer::DrawFrame() {
   });
   bool screenDrawn = false;
   for (Camera* c : cams) {
-    DrawCamera(*c, world);
+    DrawCamera(*c, world, world.renderers, true);
     screenDrawn = screenDrawn || !c->targetTexture;
   }
   if (!screenDrawn) {
@@ -432,7 +432,8 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, unsigned instanceB
   glBindVertexArray(0);
 }
 
-void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
+void Renderer::DrawCamera(Camera& camera, RenderWorld& world,
+                          const std::vector<MeshRenderer*>& renderers, bool sceneExtras) {
   const RenderSettings& rs = world.settings;
   ++stats_.cameras;
   int vw, vh;
@@ -451,7 +452,7 @@ void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
 
   DirectionalLight* sun = world.sun();
   glm::mat4 lightViewProj(1);
-  const bool shadows = sun && sun->shadows && sun->shadowStrength > 0;
+  const bool shadows = sceneExtras && sun && sun->shadows && sun->shadowStrength > 0;
   if (shadows) ShadowPass(camera, world, aspect, lightViewProj);
 
   if (camera.targetTexture) {
@@ -487,7 +488,7 @@ void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
     glDepthMask(GL_TRUE);
   }
 
-  colorList_.Build(world.renderers, Frustum::FromMatrix(viewProj), eye, DrawList::Mode::Color);
+  colorList_.Build(renderers, Frustum::FromMatrix(viewProj), eye, DrawList::Mode::Color);
   stats_.visibleRenderers += colorList_.visible;
   stats_.culledRenderers += colorList_.culled;
   stats_.distinctPairs += colorList_.distinctPairs;
@@ -541,7 +542,7 @@ void Renderer::DrawCamera(Camera& camera, RenderWorld& world) {
   glCullFace(GL_BACK);
   DrawBatches(colorList_.opaque, instanceVbo_, false);
   glDisable(GL_CULL_FACE);
-  DrawParticles(world, view, viewProj, eye);
+  if (sceneExtras) DrawParticles(world, view, viewProj, eye);
   // Transparent surfaces show their outside only, as opaque ones do: a see-through box
   // is one layer of glass, not two.
   glDepthMask(GL_FALSE);
@@ -634,6 +635,13 @@ Image Renderer::ReadScreen() const {
   return img;
 }
 
+Image Renderer::Capture(Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+  if (!ok_ || !camera.targetTexture) return {};
+  DrawCamera(camera, RenderWorld::Of(engine_), renderers, false);
+  // Read as drawn: ReadTarget would let the scene's cameras on that target draw over it.
+  return ReadPixels(*camera.targetTexture);
+}
+
 unsigned Renderer::TextureOf(const RenderTarget& target) {
   return TargetFor(target).color;
 }
@@ -643,8 +651,12 @@ Image Renderer::ReadTarget(const RenderTarget& target) {
     RenderWorld& world = RenderWorld::Of(engine_);
     const std::vector<Camera*> cams = world.cameras;  // in depth order
     for (Camera* c : cams)
-      if (c->targetTexture.get() == &target) DrawCamera(*c, world);
+      if (c->targetTexture.get() == &target) DrawCamera(*c, world, world.renderers, true);
   }
+  return ReadPixels(target);
+}
+
+Image Renderer::ReadPixels(const RenderTarget& target) {
   GpuTarget& t = TargetFor(target);
   Image img(t.width, t.height);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);

@@ -18,6 +18,7 @@
 namespace engine::render {
 
 class RenderWorld;
+class MeshRenderer;
 
 struct Viewport {
   int x = 0, y = 0, width = 0, height = 0;  // pixels, GL convention (origin bottom left)
@@ -58,6 +59,11 @@ class Renderer final : public Subsystem {
   // A render target's picture, rows top first. While drawing is off, the cameras that draw into
   // it draw first, so the picture is the scene as it is now, not one the skipped frames left.
   Image ReadTarget(const RenderTarget& target);
+  // Draws `renderers` alone (active or not, registered or not) through `camera` into its
+  // target texture now, outside the frame, and reads the picture back: pictures of things kept
+  // out of the scene. No sky, shadows or particles; the camera need not be enabled. An empty
+  // picture when the camera has no target or the shaders did not build.
+  Image Capture(Camera& camera, const std::vector<MeshRenderer*>& renderers);
   // The GL texture holding a render target's picture, for interface code that draws it itself.
   unsigned TextureOf(const RenderTarget& target);
 
@@ -73,7 +79,10 @@ class Renderer final : public Subsystem {
   struct GpuMesh;
   struct GpuTarget;
 
-  void DrawCamera(Camera& camera, RenderWorld& world);
+  // `renderers` are what the camera may show; `sceneExtras` adds the sun's shadows and particles.
+  void DrawCamera(Camera& camera, RenderWorld& world, const std::vector<MeshRenderer*>& renderers,
+                  bool sceneExtras);
+  Image ReadPixels(const RenderTarget& target);
   void ShadowPass(Camera& camera, RenderWorld& world, float aspect, glm::mat4& lightViewProj);
   void DrawBatches(const std::vector<Batch>& batches, unsigned instanceBuffer, bool depthOnly);
   void DrawParticles(RenderWorld& world, const glm::mat4& view, const glm::mat4& viewProj,

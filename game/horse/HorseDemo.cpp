@@ -1,5 +1,7 @@
 #include "game/horse/HorseDemo.h"
 
+#include <string>
+
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/render/RenderWorld.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/ManagersContainer.h"
+#include "game/economy/WornSkin.h"
 #include "game/horse/HorseColliders.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
@@ -154,7 +157,14 @@ void BuildHorseDemo(engine::Engine& e) {
   auto& landing = grader.AddComponent<LandingController>();
   landing.landingNotification = &notification;
 
-  GameObject* horseObject = e.templates().Instantiate(kDefaultHorseTemplate, {0, 0, 0});
+  // `--skin NAME` dresses the demo's horse too.
+  std::string model = kDefaultHorseTemplate;
+  if (const auto* chosen = Managers::SkinSystem::WornSkin::Chosen(e)) {
+    const std::string name =
+        Managers::DataSystem::DataManager::Instance().GetHorseModelByType(chosen->skin()).name;
+    if (e.templates().Has(name)) model = name;
+  }
+  GameObject* horseObject = e.templates().Instantiate(model, {0, 0, 0});
   auto* horse = horseObject ? horseObject->GetComponent<HorseModel>() : nullptr;
   if (!horse) return;
   horse->Init(Managers::DataSystem::DataManager::Instance().GetHorseModelData());

@@ -2,16 +2,22 @@
 
 #include "game/core/Layers.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,49 +29,19 @@
 #include "game/horse/HorseMoveController.h"
 #include "game/horse/HorseStuckablePart.h"
 #include "game/horse/Landing.h"
+#include "game/horse/SkinNames.h"
+#include "game/horse/skins/SkinLooks.h"
 
 namespace Horse {
 namespace {
 
 using engine::GameObject;
+using namespace Rig;
 using engine::render::Material;
 using engine::render::MeshPtr;
 namespace Meshes = engine::render::Meshes;
 
 constexpr const char* kPlayerTag = "Player";
-
-// The rig, standing on y = 0. The pieces are laid out facing +z under "Rig", which turns them
-// round to face -z: the catalogue's jump vector leans towards -z and its spin (about the
-// body's x axis) somersaults a horse facing -z forwards, so the horse travels head first. A
-// pony-sized horse: standing, the torso's centre is below the move controller's turning height (0.7
-// m), so a horse at rest on flat ground at y = 0 does not spin; every jump lifts it above.
-constexpr float kLift = 0.02f;  // clearance so the hooves do not start inside the ground
-constexpr glm::vec3 kTorsoSize{0.36f, 0.34f, 0.9f};
-constexpr float kTorsoY = 0.63f + kLift;
-constexpr float kLegTopY = kTorsoY - 0.15f;
-constexpr float kUpperLegLength = 0.22f;
-constexpr float kLowerLegLength = kLegTopY - kUpperLegLength - kLift;
-constexpr float kLegRadius = 0.055f;
-constexpr float kLegX = 0.11f;
-constexpr float kLegZ = 0.32f;
-constexpr float kNeckLength = 0.34f;
-constexpr float kNeckTilt = 40.0f;  // degrees forward from upright
-constexpr glm::vec3 kNeckPos{0, kTorsoY + 0.24f, 0.5f};
-constexpr glm::vec3 kHeadSize{0.17f, 0.19f, 0.36f};
-constexpr glm::vec3 kHeadPos{0, kTorsoY + 0.30f, 0.72f};
-constexpr float kHeadTilt = 25.0f;  // nose down
-constexpr glm::vec3 kTailPos{0, kTorsoY + 0.02f, -0.56f};
-constexpr float kTailTilt = -35.0f;  // hangs backwards and down
-constexpr float kTailLength = 0.3f;
-
-// Masses kept within a factor of ten of their neighbours: Bullet's solver goes soft and
-// jittery on larger ratios across a joint.
-constexpr float kTorsoMass = 4.0f;
-constexpr float kNeckMass = 1.2f;
-constexpr float kHeadMass = 0.8f;
-constexpr float kUpperLegMass = 0.8f;
-constexpr float kLowerLegMass = 0.5f;
-constexpr float kTailMass = 0.4f;
 
 glm::mat4 At(glm::vec3 p, glm::vec3 euler = glm::vec3(0), glm::vec3 s = glm::vec3(1)) {
   glm::mat4 m = glm::translate(glm::mat4(1), p);
@@ -75,7 +51,7 @@ glm::mat4 At(glm::vec3 p, glm::vec3 euler = glm::vec3(0), glm::vec3 s = glm::vec
 
 struct Builder {
   GameObject& root;
-  const HorseSkinLook& look;
+  const Skins::PieceMeshes& meshes;
   GameObject& rig;
   std::vector<engine::Handle<engine::Rigidbody>> bodies;
   std::vector<engine::Handle<HorsePart>> parts;
@@ -83,8 +59,8 @@ struct Builder {
   std::vector<engine::Handle<engine::render::MeshRenderer>> renderers;
   engine::render::MaterialPtr material = Material::Lit(engine::Color::White());
 
-  Builder(GameObject& r, const HorseSkinLook& l)
-      : root(r), look(l), rig(r.engine().CreateObject("Rig", &r.transform())) {
+  Builder(GameObject& r, const Skins::PieceMeshes& m)
+      : root(r), meshes(m), rig(r.engine().CreateObject("Rig", &r.transform())) {
     rig.transform().SetLocalEulerAngles({0, 180, 0});
   }
 
@@ -111,11 +87,11 @@ struct Builder {
     return o;
   }
 
-  void Visual(GameObject& on, const std::vector<engine::render::MeshPart>& pieces) {
-    auto mesh = Meshes::Combine(pieces);
-    mesh->Flatten();
+  // The look's drawn mesh of that piece, on a child of its body.
+  void Visual(GameObject& on, Rig::Piece piece) {
     GameObject& v = Child("Visual", on, glm::vec3(0));
-    renderers.emplace_back(&v.AddComponent<engine::render::MeshRenderer>(mesh, material));
+    renderers.emplace_back(
+        &v.AddComponent<engine::render::MeshRenderer>(meshes[static_cast<int>(piece)], material));
   }
 
   template <class ColliderT>
@@ -152,10 +128,6 @@ JointT& Join(GameObject& child, GameObject& parent, glm::vec3 anchor) {
   return joint;
 }
 
-engine::Color Lerp(engine::Color a, engine::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-}
-
 std::shared_ptr<engine::animation::AnimatorController> IdleController(GameObject& torso,
                                                                       GameObject& neck,
                                                                       GameObject& head,
@@ -185,45 +157,27 @@ std::shared_ptr<engine::animation::AnimatorController> IdleController(GameObject
 
 }  // namespace
 
-void BuildHorse(GameObject& root, const HorseSkinLook& look) {
-  Builder b(root, look);
-  const engine::Color coat = look.coat;
-  const engine::Color belly = Lerp(look.coat, look.markings, 0.25f);
+void BuildHorse(GameObject& root, const Skins::PieceMeshes& meshes) {
+  using Rig::Piece;
+  Builder b(root, meshes);
 
   // --- bodies ---
   GameObject& torso = b.Body("Torso", {0, kTorsoY, 0}, glm::vec3(0), kTorsoMass);
   torso.AddComponent<engine::BoxCollider>().SetSize(kTorsoSize);
-  b.Visual(torso, {{Meshes::RoundedBox(kTorsoSize, 0.1f, 1), At({0, 0, 0}), coat},
-                   {Meshes::RoundedBox({0.3f, 0.06f, 0.7f}, 0.02f, 1),
-                    At({0, -kTorsoSize.y * 0.5f, 0}), belly}});
+  b.Visual(torso, Piece::Torso);
 
   GameObject& neck = b.Body("Neck", kNeckPos, {kNeckTilt, 0, 0}, kNeckMass);
   {
     auto& c = neck.AddComponent<engine::CapsuleCollider>();
     c.SetRadius(0.085f);
     c.SetHeight(kNeckLength);
-    b.Visual(neck, {{Meshes::Capsule(0.09f, kNeckLength + 0.04f, 6, 1), At({0, 0, 0}), coat},
-                    {Meshes::RoundedBox({0.05f, kNeckLength, 0.1f}, 0.02f, 1),
-                     At({0, 0.04f, -0.085f}), look.mane}});
+    b.Visual(neck, Piece::Neck);
   }
 
   GameObject& head = b.Body("Head", kHeadPos, {kHeadTilt, 0, 0}, kHeadMass);
   {
     head.AddComponent<engine::BoxCollider>().SetSize(kHeadSize);
-    std::vector<engine::render::MeshPart> pieces = {
-        {Meshes::RoundedBox(kHeadSize, 0.05f, 1), At({0, 0, 0}), coat},
-        {Meshes::RoundedBox({0.15f, 0.15f, 0.12f}, 0.04f, 1), At({0, -0.02f, 0.17f}),
-         Lerp(coat, look.hooves, 0.4f)},                                     // muzzle
-        {Meshes::Cone(0.035f, 0.1f, 4), At({0.055f, 0.13f, -0.12f}), coat},  // ears
-        {Meshes::Cone(0.035f, 0.1f, 4), At({-0.055f, 0.13f, -0.12f}), coat},
-        {Meshes::Box({0.03f, 0.04f, 0.04f}), At({0.087f, 0.04f, 0.02f}), look.hooves},  // eyes
-        {Meshes::Box({0.03f, 0.04f, 0.04f}), At({-0.087f, 0.04f, 0.02f}), look.hooves},
-        {Meshes::RoundedBox({0.05f, 0.06f, 0.14f}, 0.02f, 1), At({0, 0.1f, -0.1f}),
-         look.mane},  // forelock
-    };
-    if (look.hasBlaze)
-      pieces.push_back({Meshes::Box({0.04f, 0.02f, 0.26f}), At({0, 0.095f, 0.04f}), look.markings});
-    b.Visual(head, pieces);
+    b.Visual(head, Piece::Head);
   }
 
   GameObject& tail = b.Body("Tail", kTailPos, {kTailTilt - 90.0f, 0, 0}, kTailMass);
@@ -231,19 +185,20 @@ void BuildHorse(GameObject& root, const HorseSkinLook& look) {
     auto& c = tail.AddComponent<engine::CapsuleCollider>();
     c.SetRadius(0.04f);
     c.SetHeight(kTailLength);
-    b.Visual(tail,
-             {{Meshes::Capsule(0.055f, kTailLength + 0.04f, 5, 1), At({0, 0.02f, 0}), look.mane}});
+    b.Visual(tail, Piece::Tail);
   }
 
   struct Leg {
     const char* name;
     float x, z;
     bool front;
+    Piece upper, lower;
   };
-  const Leg legs[4] = {{"FrontLeft", -kLegX, kLegZ, true},
-                       {"FrontRight", kLegX, kLegZ, true},
-                       {"HindLeft", -kLegX, -kLegZ, false},
-                       {"HindRight", kLegX, -kLegZ, false}};
+  const Leg legs[4] = {
+      {"FrontLeft", -kLegX, kLegZ, true, Piece::FrontLeftUpper, Piece::FrontLeftLower},
+      {"FrontRight", kLegX, kLegZ, true, Piece::FrontRightUpper, Piece::FrontRightLower},
+      {"HindLeft", -kLegX, -kLegZ, false, Piece::HindLeftUpper, Piece::HindLeftLower},
+      {"HindRight", kLegX, -kLegZ, false, Piece::HindRightUpper, Piece::HindRightLower}};
   std::vector<engine::Handle<HorseBodyCollider>> hooves;
   for (const Leg& leg : legs) {
     const std::string n = leg.name;
@@ -252,8 +207,7 @@ void BuildHorse(GameObject& root, const HorseSkinLook& look) {
     auto& uc = upper.AddComponent<engine::CapsuleCollider>();
     uc.SetRadius(kLegRadius + 0.01f);
     uc.SetHeight(kUpperLegLength);
-    b.Visual(upper, {{Meshes::Capsule(kLegRadius + 0.015f, kUpperLegLength + 0.06f, 6, 1),
-                      At({0, 0.02f, 0}), coat}});
+    b.Visual(upper, leg.upper);
     auto& hip = Join<engine::ConeTwistJoint>(upper, torso, {0, kUpperLegLength * 0.5f, 0});
     hip.SetAxis({0, 1, 0});
     hip.SetLimits(35, 20, 10);
@@ -264,10 +218,7 @@ void BuildHorse(GameObject& root, const HorseSkinLook& look) {
     lc.SetRadius(kLegRadius);
     lc.SetHeight(kLowerLegLength);
     lc.SetFriction(0.9f);
-    const engine::Color sock = look.hasSocks ? look.markings : coat;
-    b.Visual(lower, {{Meshes::Capsule(kLegRadius, kLowerLegLength, 6, 1), At({0, 0.01f, 0}), sock},
-                     {Meshes::Cylinder(kLegRadius + 0.012f, 0.06f, 6),
-                      At({0, -kLowerLegLength * 0.5f + 0.03f, 0}), look.hooves}});
+    b.Visual(lower, leg.lower);
     auto& knee = Join<engine::HingeJoint>(lower, upper, {0, kLowerLegLength * 0.5f, 0});
     knee.SetAxis({1, 0, 0});
     // Front knees fold the hoof backwards, hocks forwards.
@@ -366,9 +317,61 @@ void BuildHorse(GameObject& root, const HorseSkinLook& look) {
   model._respawnBlinkingController = &blink;
 }
 
+void BuildHorse(GameObject& root, const HorseSkinLook& colours) {
+  BuildHorse(root, Skins::BuildMeshes(Skins::Look("", colours)));
+}
+
+void BuildFigure(GameObject& root, const Skins::PieceMeshes& meshes) {
+  GameObject& rig = root.engine().CreateObject("Rig", &root.transform());
+  rig.transform().SetLocalEulerAngles({0, 180, 0});
+  auto material = Material::Lit(engine::Color::White());
+  for (int i = 0; i < kPieceCount; ++i) {
+    const Rest& rest = kRest[static_cast<size_t>(i)];
+    GameObject& piece = root.engine().CreateObject(rest.name, &rig.transform());
+    piece.transform().SetLocalPosition(rest.position);
+    piece.transform().SetLocalEulerAngles(rest.euler);
+    GameObject& visual = root.engine().CreateObject("Visual", &piece.transform());
+    visual.AddComponent<engine::render::MeshRenderer>(meshes[static_cast<size_t>(i)], material);
+  }
+}
+
+std::string FigureTemplateName(const std::string& model) {
+  return model + "_Figure";
+}
+
 void RegisterHorseTemplates(engine::Engine& engine) {
-  engine.templates().Register(kDefaultHorseTemplate,
-                              [](GameObject& root) { BuildHorse(root, HorseSkinLook{}); });
+  // Registering costs no look: the looks are made when a horse template is first used, and
+  // each look's meshes when its own is, then shared by every copy (respawns and the gallery's
+  // rows of horses build none, and copies of one skin draw in one batch per piece).
+  struct Library {
+    std::optional<std::vector<Skins::Look>> looks;
+    std::map<std::string, Skins::PieceMeshes, std::less<>> meshes;
+    const Skins::PieceMeshes& MeshesOf(const std::string& model) {
+      if (auto it = meshes.find(model); it != meshes.end()) return it->second;
+      if (!looks) looks = Skins::AllLooks();
+      const auto look = std::find_if(looks->begin(), looks->end(),
+                                     [&](const Skins::Look& l) { return l.model == model; });
+      if (look == looks->end())
+        engine::Log::Error(
+            fmt::format("[Horse] No look is named {}: the standard horse is drawn", model));
+      return meshes
+          .emplace(model, Skins::BuildMeshes(look != looks->end() ? *look : Skins::Look(model)))
+          .first->second;
+    }
+  };
+  auto library = std::make_shared<Library>();
+  for (const auto& skin : Utilities::Json::EnumNames<Managers::ShopManager::Skin>::kNames) {
+    const std::string model = SkinTemplateName(skin.value);
+    engine.templates().Register(
+        model, [library, model](GameObject& root) { BuildHorse(root, library->MeshesOf(model)); });
+    engine.templates().Register(FigureTemplateName(model), [library, model](GameObject& root) {
+      BuildFigure(root, library->MeshesOf(model));
+    });
+  }
+}
+
+std::string SkinTemplateName(Managers::ShopManager::Skin skin) {
+  return "Horse_" + std::string(SkinCodeName(skin));
 }
 
 }  // namespace Horse

@@ -8,8 +8,8 @@
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/LevelManager.h"
-#include "game/economy/SkinsManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/economy/WornSkin.h"
 #include "game/horse/HorseModel.h"
 #include "game/maingame/MainMapSystem/LevelRepeater.h"
 #include "game/maingame/MainMapSystem/MainMapModel.h"
@@ -126,9 +126,7 @@ Horse::HorseModel* MainGameWorldController::CreateNewHorse(const glm::vec3& posi
   TryGetNotForbiddenPosition(engine(), position, spawn);
 
   using Managers::ShopManager::Skin;
-  Skin skin = Skin::Default;
-  if (auto* skins = ManagersContainer::Instance().skinsManager.Get())
-    skin = skins->State.LastEquippedSkin;
+  const Skin skin = Managers::SkinSystem::WornSkin::Of(engine());
   auto& data = DataManager::Instance();
   std::string name = data.GetHorseModelByType(skin).name;
   if (name.empty() || !engine().templates().Has(name)) {

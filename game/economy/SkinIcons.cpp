@@ -1,0 +1,346 @@
+#include "game/economy/SkinIcons.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "game/core/DataSystem/DataManager.h"
+#include "game/horse/HorseTemplates.h"
+#include "game/horse/SkinNames.h"
+
+namespace Managers::SkinSystem {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::render::Image;
+using ShopManager::Skin;
+
+// Drawn at twice the big icon's size and averaged down: smooth edges without multisampling.
+constexpr int kDrawScale = 2;
+constexpr int kDrawSize = SkinIcons::kBigSize * kDrawScale;
+// Part of every fingerprint: raise it when the drawing itself changes (view, light, sizes).
+constexpr int kDrawingVersion = 1;
+// The hidden icon: the figure's outline in one dark colour, its edges as soft as the big icon's.
+constexpr Color kSilhouette{0.13f, 0.15f, 0.22f, 1};
+// A 3/4 view from the horse's left front, a little from above (the horse faces -z).
+const glm::vec3 kViewDirection = glm::normalize(glm::vec3(-1.0f, -0.32f, 0.62f));
+
+bool UsableFileName(const std::string& name) {
+  if (name.empty() || name.size() > 120 || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+  });
+}
+
+class Fnv {
+ public:
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void AddValue(const T& value) {
+    Add(&value, sizeof value);
+  }
+  std::string Hex() const { return fmt::format("{:016x}", hash_); }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// Averages `factor` x `factor` blocks, weighting colours by their cover so the transparent
+// background does not darken the edges.
+Image Shrink(const Image& src, int factor) {
+  Image out(src.width() / factor, src.height() / factor);
+  const auto& in = src.pixels();
+  auto& px = out.pixels();
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < factor; ++dy)
+        for (int dx = 0; dx < factor; ++dx) {
+          const size_t i =
+              (static_cast<size_t>(y * factor + dy) * src.width() + x * factor + dx) * 4;
+          const double alpha = in[i + 3];
+          r += in[i] * alpha;
+          g += in[i + 1] * alpha;
+          b += in[i + 2] * alpha;
+          a += alpha;
+        }
+      const size_t o = (static_cast<size_t>(y) * out.width() + x) * 4;
+      if (a > 0) {
+        px[o] = static_cast<std::uint8_t>(std::min(255.0, r / a + 0.5));
+        px[o + 1] = static_cast<std::uint8_t>(std::min(255.0, g / a + 0.5));
+        px[o + 2] = static_cast<std::uint8_t>(std::min(255.0, b / a + 0.5));
+      }
+      px[o + 3] = static_cast<std::uint8_t>(a / (factor * factor) + 0.5);
+    }
+  return out;
+}
+
+Image Silhouette(const Image& src) {
+  Image out = src;
+  auto& px = out.pixels();
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<std::uint8_t>(kSilhouette.r * 255 + 0.5f);
+    px[i + 1] = static_cast<std::uint8_t>(kSilhouette.g * 255 + 0.5f);
+    px[i + 2] = static_cast<std::uint8_t>(kSilhouette.b * 255 + 0.5f);
+  }
+  return out;
+}
+
+// What the cache holds of a skin's look: the fingerprint it was drawn from, or "".
+std::string KeptFingerprint(const std::string& lookFile) {
+  std::string kept;
+  return engine::ReadFileBounded(lookFile, kept, 256).ok() ? kept : std::string();
+}
+
+int SizeOf(SkinIcon kind) {
+  return kind == SkinIcon::Small ? SkinIcons::kSmallSize : SkinIcons::kBigSize;
+}
+
+}  // namespace
+
+// A skin's figure, built under an inactive object so no scene camera ever sees it, and gone
+// with this.
+struct SkinIcons::Figure {
+  explicit Figure(engine::Engine& e) : engine(e), stage(&e.CreateObject("SkinIconStage")) {
+    stage->SetActive(false);
+  }
+  ~Figure() {
+    if (stage) engine.DestroyImmediate(stage);
+  }
+  Figure(const Figure&) = delete;
+  Figure& operator=(const Figure&) = delete;
+
+  engine::Engine& engine;
+  engine::GameObject* stage;
+  std::vector<engine::render::MeshRenderer*> renderers;
+  std::string fingerprint;
+};
+
+SkinIcons& SkinIcons::Of(engine::Engine& engine) {
+  if (auto* icons = engine.GetSubsystem<SkinIcons>()) return *icons;
+  return engine.AddSubsystem<SkinIcons>(engine);
+}
+
+std::string SkinIcons::Folder() const {
+  return (fs::path(engine_.platform().temporaryCachePath()) / kFolderName).string();
+}
+
+std::string SkinIcons::IconName(Skin skin, SkinIcon kind) {
+  const auto* entry = DataSystem::DataManager::Instance().GetHorseDataByType(skin);
+  if (!entry) return {};
+  switch (kind) {
+    case SkinIcon::Small:
+      return entry->smallIcon.name;
+    case SkinIcon::Big:
+      return entry->bigIcon.name;
+    case SkinIcon::BigHidden:
+      return entry->bigIconHidden.name;
+  }
+  return {};
+}
+
+engine::render::Renderer* SkinIcons::LiveRenderer() const {
+  auto* renderer = engine_.GetSubsystem<engine::render::Renderer>();
+  return renderer && renderer->ok() ? renderer : nullptr;
+}
+
+std::unique_ptr<SkinIcons::Figure> SkinIcons::BuildFigure(Skin skin) {
+  const auto model = DataSystem::DataManager::Instance().GetHorseModelByType(skin);
+  if (model.empty()) {
+    engine::Log::Warning("[SkinIcons] No catalogue entry for skin " + ShopManager::SkinName(skin));
+    return nullptr;
+  }
+  const std::string name = Horse::FigureTemplateName(model.name);
+  if (!engine_.templates().Has(name)) {
+    engine::Log::Warning("[SkinIcons] No figure '" + name + "' for skin " +
+                         ShopManager::SkinName(skin));
+    return nullptr;
+  }
+  auto figure = std::make_unique<Figure>(engine_);
+  engine::GameObject* made = engine_.templates().InstantiateUnder(name, figure->stage->transform());
+  if (made) made->GetComponentsInChildren(figure->renderers, true);
+  Fnv hash;
+  hash.AddValue(kDrawingVersion);
+  hash.AddValue(kBigSize);
+  hash.AddValue(kSmallSize);
+  for (auto* r : figure->renderers) {
+    if (!r->mesh) continue;
+    const auto& vertices = r->mesh->vertices();
+    const auto& indices = r->mesh->indices();
+    hash.Add(vertices.data(), vertices.size() * sizeof vertices[0]);
+    hash.Add(indices.data(), indices.size() * sizeof indices[0]);
+    hash.AddValue(r->placement().model);
+    if (r->sharedMaterial()) hash.AddValue(r->sharedMaterial()->color());
+  }
+  figure->fingerprint = hash.Hex();
+  return figure;
+}
+
+SkinIcons::Pictures SkinIcons::Draw(engine::render::Renderer& renderer, Figure& figure) {
+  // The figure's box, from its meshes' own boxes.
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  std::vector<glm::vec3> corners;
+  for (auto* r : figure.renderers) {
+    if (!r->mesh || r->mesh->indices().empty()) continue;
+    const auto& b = r->mesh->bounds();
+    const glm::mat4& m = r->placement().model;
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                        (i & 4) ? b.max.z : b.min.z);
+      const glm::vec3 w(m * glm::vec4(c, 1));
+      corners.push_back(w);
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+  }
+  if (corners.empty()) return {};
+  const glm::vec3 centre = (lo + hi) * 0.5f;
+  const float radius = std::max(0.1f, glm::length(hi - lo) * 0.5f);
+
+  auto& eye = engine_.CreateObject("SkinIconCamera", &figure.stage->transform());
+  auto& camera = eye.AddComponent<engine::render::Camera>();
+  camera.orthographic = true;
+  camera.clearFlags = engine::render::ClearFlags::SolidColor;
+  camera.backgroundColor = Color::Clear();
+  camera.nearClipPlane = 0.01f;
+  camera.farClipPlane = radius * 8;
+  camera.targetTexture = std::make_shared<engine::render::RenderTarget>(kDrawSize, kDrawSize);
+  eye.transform().SetPosition(centre - kViewDirection * radius * 4.0f);
+  eye.transform().SetRotation(engine::render::LookRotation(kViewDirection));
+  // Frame the figure's outline as the camera sees it, with a small margin.
+  const glm::mat4 view = camera.ViewMatrix();
+  glm::vec2 vlo(std::numeric_limits<float>::max()), vhi(std::numeric_limits<float>::lowest());
+  for (const auto& c : corners) {
+    const glm::vec2 p(view * glm::vec4(c, 1));
+    vlo = glm::min(vlo, p);
+    vhi = glm::max(vhi, p);
+  }
+  const glm::vec2 mid = (vlo + vhi) * 0.5f;
+  const glm::vec3 shift(glm::inverse(view) * glm::vec4(mid, 0, 0));
+  eye.transform().SetPosition(eye.transform().position() + shift);
+  camera.orthographicSize = std::max(vhi.x - vlo.x, vhi.y - vlo.y) * 0.5f * 1.06f;
+
+  Image drawn = renderer.Capture(camera, figure.renderers);
+  if (drawn.width() != kDrawSize || drawn.height() != kDrawSize) return {};
+  Pictures p;
+  p.big = Shrink(drawn, kDrawScale);
+  p.small = Shrink(drawn, kDrawSize / kSmallSize);
+  p.hidden = Silhouette(p.big);
+  return p;
+}
+
+std::string SkinIcons::IconFile(Skin skin, SkinIcon kind) const {
+  return (fs::path(Folder()) / (IconName(skin, kind) + ".png")).string();
+}
+
+std::string SkinIcons::LookFile(Skin skin) const {
+  return (fs::path(Folder()) / (std::string(Horse::SkinCodeName(skin)) + ".look")).string();
+}
+
+Image SkinIcons::ReadFresh(Skin skin, SkinIcon kind, const std::string& fingerprint) {
+  if (KeptFingerprint(LookFile(skin)) != fingerprint) return {};
+  Image image = Image::ReadPng(IconFile(skin, kind));
+  const int size = SizeOf(kind);
+  if (image.width() != size || image.height() != size) return {};
+  ++read_;
+  return image;
+}
+
+Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon kind, bool keep) {
+  for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden}) {
+    const std::string name = IconName(skin, k);
+    if (!UsableFileName(name)) {
+      engine::Log::Warning(fmt::format("[SkinIcons] Skin {} has no usable icon name ('{}')",
+                                       ShopManager::SkinName(skin), name));
+      return {};
+    }
+  }
+  auto figure = BuildFigure(skin);
+  if (!figure) return {};
+  if (keep) {
+    Image cached = ReadFresh(skin, kind, figure->fingerprint);
+    if (!cached.empty()) return cached;
+  } else {
+    bool fresh = KeptFingerprint(LookFile(skin)) == figure->fingerprint;
+    for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden})
+      fresh = fresh && fs::is_regular_file(IconFile(skin, k));
+    if (fresh) return {};
+  }
+  Pictures p = Draw(renderer, *figure);
+  if (p.big.empty()) {
+    engine::Log::Warning("[SkinIcons] Nothing was drawn for skin " + ShopManager::SkinName(skin));
+    return {};
+  }
+  ++drawn_;
+  std::error_code ec;
+  fs::create_directories(Folder(), ec);
+  bool written = true;
+  for (auto [k, image] : {std::pair{SkinIcon::Small, &p.small}, std::pair{SkinIcon::Big, &p.big},
+                          std::pair{SkinIcon::BigHidden, &p.hidden}}) {
+    const std::string file = IconFile(skin, k);
+    if (const std::string failed = image->WritePng(file); !failed.empty()) {
+      engine::Log::Warning("[SkinIcons] Cannot cache " + file + ": " + failed);
+      written = false;
+    }
+  }
+  // The fingerprint last: icons half written are drawn again next time.
+  if (written) {
+    const std::string look = LookFile(skin);
+    if (const std::string failed = engine::WriteFileAtomically(look, figure->fingerprint, false);
+        !failed.empty())
+      engine::Log::Warning("[SkinIcons] Cannot cache " + look + ": " + failed);
+  }
+  switch (kind) {
+    case SkinIcon::Small:
+      return std::move(p.small);
+    case SkinIcon::Big:
+      return std::move(p.big);
+    case SkinIcon::BigHidden:
+      return std::move(p.hidden);
+  }
+  return {};
+}
+
+std::shared_ptr<engine::ui::Sprite> SkinIcons::Get(Skin skin, SkinIcon kind) {
+  if (auto it = sprites_.find({skin, kind}); it != sprites_.end()) return it->second;
+  auto* renderer = LiveRenderer();
+  if (!renderer) return nullptr;
+  Image image = Ensure(*renderer, skin, kind, true);
+  if (image.empty()) return nullptr;
+  auto sprite = std::make_shared<engine::ui::Sprite>(
+      IconName(skin, kind), std::make_shared<engine::render::Texture2D>(std::move(image)),
+      glm::vec2(0.5f, 0.5f), 100.0f);
+  sprites_[{skin, kind}] = sprite;
+  return sprite;
+}
+
+int SkinIcons::CacheAll() {
+  auto* renderer = LiveRenderer();
+  if (!renderer) return 0;
+  const int before = drawn_;
+  for (const auto& entry : DataSystem::DataManager::Instance().GetHorseResources().horseInfoDatas)
+    Ensure(*renderer, entry.skin, SkinIcon::Small, false);
+  return drawn_ - before;
+}
+
+}  // namespace Managers::SkinSystem
