@@ -1,5 +1,6 @@
 #include "game/GameSetup.h"
 
+#include "game/ads/AdsService.h"
 #include "game/ads/AdsSetup.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -62,7 +63,6 @@ void BuildServices(engine::Engine& e) {
   services.AddComponent<VibrationManager>().gameSettingsManager = &settings;
   // After the settings: its master volume follows their sound switch from the start.
   services.AddComponent<SoundManager>();
-  AdsSystem::AddAdsServices(e, services);
 
   auto& managers = e.CreateObject("Managers.ManagersContainer");
   auto& container = managers.AddComponent<Managers::ManagersContainer>();
@@ -99,6 +99,8 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   // Build order: start-up, the loading scene, the level.
   engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
     BuildServices(e);
+    // Adverts come with the game's start (the tool scenes started directly go without them).
+    AdsSystem::AddAdsServices(e, *e.Find("Services", true));
     e.CreateObject("Start").AddComponent<StartManager>().startScene = StartScene::Main;
   });
   engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
@@ -113,6 +115,8 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   // Every advertising operation on a button: horsegame --scene ads-test.
   engine.scenes().Register("ads-test", [](engine::Engine& e) {
     if (!e.Find("Services", true)) BuildServices(e);
+    if (!e.FindObjectOfType<AdsSystem::AdsService>(true))
+      AdsSystem::AddAdsServices(e, *e.Find("Services", true));
     AdsSystem::BuildAdsTestScreen(e);
   });
   // Every skin with its name, a page at a time: horsegame --scene skins. Started there, the run
