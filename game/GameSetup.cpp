@@ -20,6 +20,7 @@
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/StateProvider.h"
 #include "game/demo/UiDemo.h"
+#include "game/device/TLFirebaseAnalytics.h"
 #include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
@@ -40,7 +41,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
-#include "game/startup/StartManager.h"
+#include "game/startup/StartupScenes.h"
 
 namespace Game {
 namespace {
@@ -96,15 +97,22 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   AdsSystem::RegisterAdsTemplates(engine);
   Game::MainGame::MainMapSystem::RegisterLevelMaps(engine,
                                                    engine.platform().assetsPath() + "/levels");
-  // Build order: start-up, the loading scene, the level.
-  engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
+  // The analytics service, made by the start scene and kept across scenes.
+  engine.templates().Register(
+      engine::FullTypeName<TLFirebaseAnalytics>(),
+      [](engine::GameObject& root) { root.AddComponent<TLFirebaseAnalytics>(); });
+  // Build order: start-up, the start routing, the loading scene, the level.
+  engine.scenes().Register(Startup::kBootstrapScene, [](engine::Engine& e) {
     BuildServices(e);
     // Adverts come with the game's start (the tool scenes started directly go without them).
     AdsSystem::AddAdsServices(e, *e.Find("Services", true));
-    e.CreateObject("Start").AddComponent<StartManager>().startScene = StartScene::Main;
+    Startup::BuildBootstrapScene(e);
+  });
+  engine.scenes().Register(Startup::kStartScene, [route = choices.startScene](engine::Engine& e) {
+    Startup::BuildStartScene(e, route);
   });
   engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
-                           Game::MainGame::BuildLoadScene);
+                           Startup::BuildLoadScene);
   engine.scenes().Register(Constants::SceneKeys::MainSceneName, Game::MainGame::BuildMainScene);
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
@@ -125,6 +133,12 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
     if (!e.Find("Services", true)) BuildServices(e);
     Menus::BuildSkinGallery(e);
   });
+}
+
+bool StartsThroughTheBootstrap(const std::string& scene) {
+  return scene == Startup::kBootstrapScene || scene == Startup::kStartScene ||
+         scene == Tallowmere::UI::Loading::LoadingManager::LoadSceneName ||
+         scene == Constants::SceneKeys::MainSceneName;
 }
 
 }  // namespace Game

@@ -24,7 +24,5 @@ class LevelHud : public engine::Component {
 
 // Builds the HUD on its own canvas and returns it.
 LevelHud& BuildLevelHud(engine::Engine& engine, MainGameWindowsController& windows);
-// The loading scene's screen: a title and the bar the loading window fills.
-UI::Common::ProgressBar& BuildLoadingScreen(engine::Engine& engine);
 
 }  // namespace Game::MainGame

@@ -16,7 +16,6 @@
 #include "game/maingame/MainGameWorldController.h"
 #include "game/maingame/MainMapSystem/LevelRepeater.h"
 #include "game/maingame/UnstuckController.h"
-#include "game/startup/LoadingWindow.h"
 
 namespace Game::MainGame {
 
@@ -83,16 +82,6 @@ void BuildMainScene(engine::Engine& e) {
   controller.unstuckController = &unstuck;
   controller.mainGameWindowsController = &windows;
   BuildLevelHud(e, windows);
-}
-
-void BuildLoadScene(engine::Engine& e) {
-  render::RenderWorld::Of(e).settings = render::RenderSettings{};
-  GameObject& cameraObject = e.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.AddComponent<render::Camera>();
-  auto& bar = BuildLoadingScreen(e);
-  GameObject& window = e.CreateObject("LoadingWindow");
-  window.AddComponent<UI::LoadingWindow::LoadingWindow>()._progressBar = &bar;
 }
 
 }  // namespace Game::MainGame

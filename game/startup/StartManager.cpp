@@ -1,6 +1,5 @@
 #include "game/startup/StartManager.h"
 
-#include "game/ads/AdsService.h"
 #include "game/device/TLFirebaseAnalytics.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
@@ -11,26 +10,11 @@ void StartManager::Awake() {
   TLFirebaseAnalytics::InitGame();
 }
 
+// The adverts were waited for in the bootstrap (with a time-out); the start goes on from here.
 void StartManager::Start() {
-  if (auto* ads = AdsSystem::AdsService::Live(); ads && !ads->IsInitialized()) {
-    StartCoroutine(WaitForAdsAndLoad(ads->_adsServiceConfig.StartWaitSeconds));
-    return;
-  }
   if (needWait) {
     StartCoroutine(WaitAndLoad());
     return;
-  }
-  Initial();
-  Load();
-}
-
-// The start waits for the advertising provider, but not for ever: offline or without consent the
-// game goes on, and the adverts start whenever the provider is ready.
-engine::Routine StartManager::WaitForAdsAndLoad(float timeout) {
-  if (auto* ads = AdsSystem::AdsService::Live()) co_await ads->WaitForInitialization(timeout);
-  if (needWait) {
-    co_await WaitAndLoad();
-    co_return;
   }
   Initial();
   Load();
@@ -50,6 +34,10 @@ void StartManager::Initial() {
 }
 
 void StartManager::Load() {
+  if (!routeTo.empty()) {
+    LoadingManager::Instance().Load(routeTo);
+    return;
+  }
   switch (startScene) {
     case StartScene::Main:
       LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);

@@ -13,13 +13,14 @@ class StartManager : public engine::Component {
   StartScene startScene = StartScene::Main;
   bool needWait = false;
   std::vector<std::string> _instanceTransforms;  // object templates to create at start
+  // The run's own choice of first scene (--scene NAME), loaded in place of startScene.
+  std::string routeTo;
 
   void Awake() override;
   void Start() override;
 
  private:
   engine::Routine WaitAndLoad();
-  engine::Routine WaitForAdsAndLoad(float timeout);
   void Initial();
   void Load();
 };
