@@ -1,5 +1,7 @@
 #include "game/ads/AdsTestScreen.h"
 
+#include "game/core/ButtonClickSound.h"
+
 #include <fmt/format.h>
 
 #include "engine/input/Press.h"
@@ -187,6 +189,7 @@ void BuildAdsTestScreen(engine::Engine& e) {
         t->bestFit = true;
         t->maxSize = 48;
       }
+    b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
     b.OnClick.Subscribe(b, entries[i].run);
     if (entries[i].tour) panel.tour.push_back(&b);
   }

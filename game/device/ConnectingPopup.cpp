@@ -1,5 +1,7 @@
 #include "game/device/ConnectingPopup.h"
 
+#include "game/core/ButtonClickSound.h"
+
 #include "engine/ui/Factory.h"
 #include "game/core/Theme.h"
 #include "game/localization/TLocalizationManager.h"
@@ -47,6 +49,7 @@ ConnectingPopup& ConnectingPopup::Build(engine::Transform& parent) {
   busy.raycastTarget = false;
   Button& again = CreateButton(panel.transform(), "TryAgain", local("try_again_text", "Try again"),
                                {0.5f, 1}, {0, -100}, {520, 120});
+  again.gameObject().AddComponent<UI::Common::ButtonClickSound>();
   auto& popup = root.AddComponent<ConnectingPopup>();
   popup.tryAgain = &again;
   popup.indicator = &busy.gameObject();

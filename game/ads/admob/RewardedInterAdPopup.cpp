@@ -1,5 +1,7 @@
 #include "game/ads/admob/RewardedInterAdPopup.h"
 
+#include "game/core/ButtonClickSound.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -56,9 +58,9 @@ void RewardedInterAdPopup::RegisterTemplate(engine::Engine& engine) {
     counter.maxSize = 60;
     counter.bold = true;
     popup._counterText = &counter;
-    Button& cancel =
-        CreateButton(panel.transform(), "Cancel", "", {0.5f, 1}, {0, -90}, {560, 130});
+    Button& cancel = CreateButton(panel.transform(), "Cancel", "", {0.5f, 1}, {0, -90}, {560, 130});
     popup._cancelButton = &cancel;
+    cancel.gameObject().AddComponent<UI::Common::ButtonClickSound>();
     if (auto* label = cancel.transform().Find("Label")) {
       auto* text = label->gameObject().GetComponent<Text>();
       if (text) {
