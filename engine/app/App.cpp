@@ -70,6 +70,21 @@ class ErrorTally {
   int sink_;
 };
 
+// Every scene the run entered, with the simulated second it took over: a test judges the path
+// a run took (the start's scenes, the loading scene between two levels), not only its end.
+class SceneTrail {
+ public:
+  explicit SceneTrail(Engine& engine)
+      : subscription_(engine.scenes().sceneLoaded, [this, &engine](const Scene& s) {
+          trail_.push_back({{"name", s.name}, {"at", engine.time().time()}});
+        }) {}
+  const nlohmann::json& trail() const { return trail_; }
+
+ private:
+  nlohmann::json trail_ = nlohmann::json::array();
+  ScopedSubscription subscription_;
+};
+
 // The scripted presses of named controls of a run (--press), fed with the taps before each frame.
 struct Script {
   explicit Script(const AppOptions& o) : taps(input::InputScript::Taps(o.tapsAt)) {
@@ -85,10 +100,11 @@ struct Script {
 };
 
 void WriteReport(Engine& engine, const AppOptions& o, const AppConfig& app, int code,
-                 ErrorTally& errors, const Script& script) {
+                 ErrorTally& errors, const Script& script, const SceneTrail& scenes) {
   nlohmann::json report;
   report["exitCode"] = code;
   report["scene"] = engine.scenes().activeScene().name;
+  report["scenes"] = scenes.trail();
   report["simulatedSeconds"] = engine.time().time();
   report["frames"] = engine.time().frameCount();
   report["interrupted"] = g_interrupted.load();
@@ -342,6 +358,7 @@ int RunApp(const AppOptions& o, const AppConfig& app) {
       if (!renderer->ok() && screenshot) code = 1;
     }
     Script script(o);
+    SceneTrail scenes(engine);
     if (code != 0) {
       // The shaders did not build; the reason is in the log.
     } else if (!LoadFirstScene(engine, o)) {
@@ -355,7 +372,7 @@ int RunApp(const AppOptions& o, const AppConfig& app) {
         code = RunWindowed(engine, *window, *renderer, o, app, script);
       engine.NotifyQuit();
     }
-    if (errors) WriteReport(engine, o, app, code, *errors, script);
+    if (errors) WriteReport(engine, o, app, code, *errors, script, scenes);
   }
   window.reset();
   if (videoUp) SDL_Quit();
