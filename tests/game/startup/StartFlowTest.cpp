@@ -240,3 +240,36 @@ TEST_F(StartFlowTest, TheLoadingViewNeverWaitsForEver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartFlowTest, SkippingTheBootstrapGoesOnAtOnce) {
+  Sim(kNoAppOpen);
+  GameRun run(dir, [](engine::Engine& e) {
+    e.FindObjectOfType<AdsSystem::Bootstrapper>()->_bootstrapperConfig->_skipBootstrapperScene =
+        true;
+  });
+  ASSERT_TRUE(run.Until("Main"));
+  EXPECT_EQ(run.Order(), (std::vector<std::string>{"Bootstrap", "Start", "Load", "Main"}));
+  EXPECT_LT(run.Stay("Bootstrap"), 0.1);
+  EXPECT_NEAR(run.Stay("Load"), 3.0, 0.1);
+}
+
+// Without its configuration or the advert service the bootstrapper says so and stops there.
+TEST(BootstrapperTest, MissingPiecesAreLoggedAndTheStartStops) {
+  for (const bool withConfig : {false, true}) {
+    testing_support::TestEngine e("bootstrapper-missing");
+    testing_support::ExpectLogError(withConfig ? "[Bootstrapper] Error AdsService is NULL"
+                                               : "[Bootstrapper] Error BootstrapperConfig is NULL");
+    e->scenes().Register("Boot", [withConfig](engine::Engine& en) {
+      auto& b = en.CreateObject("Bootstrapper").AddComponent<AdsSystem::Bootstrapper>();
+      if (withConfig) b._bootstrapperConfig = AdsSystem::Configs::BootstrapperConfig{};
+    });
+    e->scenes().Register("Next", [](engine::Engine& en) { en.CreateObject("Next"); });
+    e->scenes().LoadScene("Boot");
+    e.Frames(600);
+    EXPECT_EQ(e->scenes().activeScene().name, "Boot");
+  }
+}
+
+}  // namespace
