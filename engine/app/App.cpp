@@ -70,13 +70,16 @@ class ErrorTally {
   int sink_;
 };
 
-// Every scene the run entered, with the simulated second it took over: a test judges the path
-// a run took (the start's scenes, the loading scene between two levels), not only its end.
+// Every scene the run entered, with the simulated second it took over (game time, which stands
+// still under a full-screen advert, and real time): a test judges the path a run took (the
+// start's scenes, the loading scene between two levels), not only its end.
 class SceneTrail {
  public:
   explicit SceneTrail(Engine& engine)
       : subscription_(engine.scenes().sceneLoaded, [this, &engine](const Scene& s) {
-          trail_.push_back({{"name", s.name}, {"at", engine.time().time()}});
+          trail_.push_back({{"name", s.name},
+                            {"at", engine.time().time()},
+                            {"realAt", engine.time().unscaledTime()}});
         }) {}
   const nlohmann::json& trail() const { return trail_; }
 
