@@ -266,6 +266,63 @@ Image SkinIcons::ReadFresh(Skin skin, SkinIcon kind, const std::string& fingerpr
   return image;
 }
 
+const Image& SkinIcons::Pick(const Pictures& pictures, SkinIcon kind) {
+  switch (kind) {
+    case SkinIcon::Small:
+      return pictures.small;
+    case SkinIcon::Big:
+      return pictures.big;
+    case SkinIcon::BigHidden:
+      break;
+  }
+  return pictures.hidden;
+}
+
+void SkinIcons::Store(Skin skin, std::shared_ptr<const Pictures> pictures,
+                      const std::string& fingerprint) {
+  std::error_code ec;
+  fs::create_directories(Folder(), ec);
+  // Each file's bytes are made where it is written; the pictures are shared, never changed.
+  std::vector<engine::BackgroundWriter::File> files;
+  for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden})
+    files.push_back({IconFile(skin, k), [pictures, k]() -> std::optional<std::string> {
+                       const auto png = Pick(*pictures, k).EncodePng();
+                       if (png.empty()) return std::nullopt;
+                       return std::string(png.begin(), png.end());
+                     }});
+  // The fingerprint last: icons half written are drawn again next time.
+  files.push_back(
+      {LookFile(skin), [fingerprint] { return std::optional<std::string>(fingerprint); }});
+  if (!background_) {
+    if (auto outcome = engine::BackgroundWriter::WriteNow(files); !outcome.error.empty())
+      Warn(outcome);
+    return;
+  }
+  if (!writer_) writer_ = std::make_unique<engine::BackgroundWriter>();
+  pending_[skin] = Pending{writer_->Write(std::move(files)), std::move(pictures)};
+}
+
+void SkinIcons::Warn(const engine::BackgroundWriter::Outcome& outcome) {
+  engine::Log::Warning("[SkinIcons] Cannot cache " + outcome.failedPath + ": " + outcome.error);
+}
+
+void SkinIcons::TakeWritten() {
+  if (!writer_) return;
+  for (const auto& outcome : writer_->TakeFinished()) {
+    if (!outcome.error.empty()) Warn(outcome);
+    std::erase_if(pending_, [&](const auto& entry) { return entry.second.batch == outcome.batch; });
+  }
+}
+
+void SkinIcons::FinishWrites() {
+  if (writer_) writer_->Finish();
+  TakeWritten();
+}
+
+SkinIcons::~SkinIcons() {
+  FinishWrites();
+}
+
 Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon kind, bool keep) {
   for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden}) {
     const std::string name = IconName(skin, k);
@@ -275,6 +332,9 @@ Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon 
       return {};
     }
   }
+  // Drawn in this run and still being written: the same pictures.
+  if (auto it = pending_.find(skin); it != pending_.end())
+    return keep ? Pick(*it->second.pictures, kind) : Image();
   auto figure = BuildFigure(skin);
   if (!figure) return {};
   if (keep) {
@@ -286,39 +346,15 @@ Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon 
       fresh = fresh && fs::is_regular_file(IconFile(skin, k));
     if (fresh) return {};
   }
-  Pictures p = Draw(renderer, *figure);
-  if (p.big.empty()) {
+  auto pictures = std::make_shared<Pictures>(Draw(renderer, *figure));
+  if (pictures->big.empty()) {
     engine::Log::Warning("[SkinIcons] Nothing was drawn for skin " + ShopManager::SkinName(skin));
     return {};
   }
   ++drawn_;
-  std::error_code ec;
-  fs::create_directories(Folder(), ec);
-  bool written = true;
-  for (auto [k, image] : {std::pair{SkinIcon::Small, &p.small}, std::pair{SkinIcon::Big, &p.big},
-                          std::pair{SkinIcon::BigHidden, &p.hidden}}) {
-    const std::string file = IconFile(skin, k);
-    if (const std::string failed = image->WritePng(file); !failed.empty()) {
-      engine::Log::Warning("[SkinIcons] Cannot cache " + file + ": " + failed);
-      written = false;
-    }
-  }
-  // The fingerprint last: icons half written are drawn again next time.
-  if (written) {
-    const std::string look = LookFile(skin);
-    if (const std::string failed = engine::WriteFileAtomically(look, figure->fingerprint, false);
-        !failed.empty())
-      engine::Log::Warning("[SkinIcons] Cannot cache " + look + ": " + failed);
-  }
-  switch (kind) {
-    case SkinIcon::Small:
-      return std::move(p.small);
-    case SkinIcon::Big:
-      return std::move(p.big);
-    case SkinIcon::BigHidden:
-      return std::move(p.hidden);
-  }
-  return {};
+  Image wanted = keep ? Pick(*pictures, kind) : Image();
+  Store(skin, std::move(pictures), figure->fingerprint);
+  return wanted;
 }
 
 std::shared_ptr<engine::ui::Sprite> SkinIcons::Get(Skin skin, SkinIcon kind) {
@@ -337,9 +373,11 @@ std::shared_ptr<engine::ui::Sprite> SkinIcons::Get(Skin skin, SkinIcon kind) {
 int SkinIcons::CacheAll() {
   auto* renderer = LiveRenderer();
   if (!renderer) return 0;
+  TakeWritten();
   const int before = drawn_;
   for (const auto& entry : DataSystem::DataManager::Instance().GetHorseResources().horseInfoDatas)
     Ensure(*renderer, entry.skin, SkinIcon::Small, false);
+  FinishWrites();
   return drawn_ - before;
 }
 
