@@ -35,7 +35,7 @@ using ShopManager::Skin;
 constexpr int kDrawScale = 2;
 constexpr int kDrawSize = SkinIcons::kBigSize * kDrawScale;
 // Part of every fingerprint: raise it when the drawing itself changes (view, light, sizes).
-constexpr int kDrawingVersion = 1;
+constexpr int kDrawingVersion = 2;
 // The hidden icon: the figure's outline in one dark colour, its edges as soft as the big icon's.
 constexpr Color kSilhouette{0.13f, 0.15f, 0.22f, 1};
 // A 3/4 view from the horse's left front, a little from above (the horse faces -z).
@@ -66,31 +66,42 @@ class Fnv {
 };
 
 // Averages `factor` x `factor` blocks, weighting colours by their cover so the transparent
-// background does not darken the edges.
-Image Shrink(const Image& src, int factor) {
+// background does not darken the edges. Whole numbers, rounded half up; the factor fixed at
+// compile time so the block loops unroll.
+template <int factor>
+Image Shrink(const Image& src) {
+  static_assert(factor * factor * 255 * 255 < (1 << 24), "a block's sums fit 32 bits");
   Image out(src.width() / factor, src.height() / factor);
-  const auto& in = src.pixels();
-  auto& px = out.pixels();
+  const std::uint8_t* in = src.pixels().data();
+  std::uint8_t* px = out.pixels().data();
+  const size_t stride = static_cast<size_t>(src.width()) * 4;
+  constexpr std::uint32_t area = factor * factor;
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) {
-      double r = 0, g = 0, b = 0, a = 0;
-      for (int dy = 0; dy < factor; ++dy)
-        for (int dx = 0; dx < factor; ++dx) {
-          const size_t i =
-              (static_cast<size_t>(y * factor + dy) * src.width() + x * factor + dx) * 4;
-          const double alpha = in[i + 3];
-          r += in[i] * alpha;
-          g += in[i + 1] * alpha;
-          b += in[i + 2] * alpha;
+      std::uint32_t r = 0, g = 0, b = 0, a = 0;
+      const std::uint8_t* block = in + static_cast<size_t>(y) * factor * stride + x * factor * 4;
+      for (int dy = 0; dy < factor; ++dy) {
+        const std::uint8_t* p = block + dy * stride;
+        for (int dx = 0; dx < factor; ++dx, p += 4) {
+          const std::uint32_t alpha = p[3];
+          r += p[0] * alpha;
+          g += p[1] * alpha;
+          b += p[2] * alpha;
           a += alpha;
         }
-      const size_t o = (static_cast<size_t>(y) * out.width() + x) * 4;
-      if (a > 0) {
-        px[o] = static_cast<std::uint8_t>(std::min(255.0, r / a + 0.5));
-        px[o + 1] = static_cast<std::uint8_t>(std::min(255.0, g / a + 0.5));
-        px[o + 2] = static_cast<std::uint8_t>(std::min(255.0, b / a + 0.5));
       }
-      px[o + 3] = static_cast<std::uint8_t>(a / (factor * factor) + 0.5);
+      std::uint8_t* o = px + (static_cast<size_t>(y) * out.width() + x) * 4;
+      if (a == 255 * area) {
+        // Fully covered (most of the figure): the plain mean, the division by a constant.
+        o[0] = static_cast<std::uint8_t>((2 * (r / 255) + area) / (2 * area));
+        o[1] = static_cast<std::uint8_t>((2 * (g / 255) + area) / (2 * area));
+        o[2] = static_cast<std::uint8_t>((2 * (b / 255) + area) / (2 * area));
+      } else if (a > 0) {
+        o[0] = static_cast<std::uint8_t>((2 * r + a) / (2 * a));
+        o[1] = static_cast<std::uint8_t>((2 * g + a) / (2 * a));
+        o[2] = static_cast<std::uint8_t>((2 * b + a) / (2 * a));
+      }
+      o[3] = static_cast<std::uint8_t>((2 * a + area) / (2 * area));
     }
   return out;
 }
@@ -243,8 +254,10 @@ SkinIcons::Pictures SkinIcons::Draw(engine::render::Renderer& renderer, Figure& 
   Image drawn = renderer.Capture(camera, figure.renderers);
   if (drawn.width() != kDrawSize || drawn.height() != kDrawSize) return {};
   Pictures p;
-  p.big = Shrink(drawn, kDrawScale);
-  p.small = Shrink(drawn, kDrawSize / kSmallSize);
+  p.big = Shrink<kDrawScale>(drawn);
+  // From the big one: the same average of the drawing's pixels (to a rounding), a quarter of
+  // the reading.
+  p.small = Shrink<SkinIcons::kBigSize / SkinIcons::kSmallSize>(p.big);
   p.hidden = Silhouette(p.big);
   return p;
 }
