@@ -1,5 +1,6 @@
 #include "engine/core/BackgroundWriter.h"
 
+#include <exception>
 #include <utility>
 
 #include "engine/core/Platform.h"
@@ -42,9 +43,16 @@ void BackgroundWriter::Finish() {
 BackgroundWriter::Outcome BackgroundWriter::WriteNow(std::vector<File>& files) {
   Outcome outcome;
   for (auto& file : files) {
-    std::optional<std::string> bytes = file.bytes ? file.bytes() : std::nullopt;
-    std::string error = bytes ? WriteFileAtomically(file.path, *bytes, false)
-                              : std::string("its contents could not be made");
+    std::string error;
+    // A throw (out of memory) fails the batch like any failure: on the worker it would end the
+    // program.
+    try {
+      std::optional<std::string> bytes = file.bytes ? file.bytes() : std::nullopt;
+      error = bytes ? WriteFileAtomically(file.path, *bytes, false)
+                    : std::string("its contents could not be made");
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
     if (!error.empty()) {
       outcome.failedPath = file.path;
       outcome.error = std::move(error);

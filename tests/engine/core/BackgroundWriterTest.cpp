@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +84,10 @@ TEST_F(BackgroundWriterTest, AFailureEndsItsBatchSoTheLastFileIsNotWritten) {
   cases.push_back({"contents not made",
                    {dir + "/unmade", [] { return std::optional<std::string>(); }},
                    dir + "/unmade"});
+  cases.push_back({"contents thrown",
+                   {dir + "/thrown",
+                    []() -> std::optional<std::string> { throw std::runtime_error("no memory"); }},
+                   dir + "/thrown"});
   fs::create_directories(dir + "/a-folder.png");
   cases.push_back({"a folder in the way", Text(dir + "/a-folder.png", "b"), dir + "/a-folder.png"});
   BackgroundWriter writer;
