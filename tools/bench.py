@@ -50,10 +50,11 @@ NAMED = [
      "capture_frame_ratio", X, "photo capture / the frame's drawing and rendering, same scene",
      None),
     ("skin_icons_all_ms", "skin_icons_bench", "BM_AllSkinIcons", "all_icons_ms", MS,
-     "every catalogue skin's three icons drawn from its figure and written to an empty cache",
+     "every catalogue skin's three icons drawn from its figure and on disk in an empty cache",
      None),
     ("skin_icons_per_skin_ms", "skin_icons_bench", "BM_AllSkinIcons", "per_skin_ms", MS,
-     "the same per skin (one 1024x1024 drawing, three pictures, three PNG files)", None),
+     "the same per skin (one 1024x1024 drawing, three pictures, three PNG files written by the "
+     "writer thread meanwhile)", None),
     ("skin_icon_frame_ms", "skin_icons_bench", "BM_SkinIconFrame", "frame_median_ms", MS,
      "one skin's icon asked for into an empty cache: the asking thread's time (draw, shrink, "
      "hand-off; the files written on the writer thread)", "frame_max_ms"),
