@@ -48,7 +48,7 @@ TEST_F(BackgroundWriterTest, WritesEachBatchInOrderOnItsOwnThread) {
       auto owned = std::make_unique<std::string>(contents + std::string(200000, 'x'));
       files.push_back({dir + "/" + std::to_string(b) + "-" + std::to_string(f),
                        [owned = std::shared_ptr<const std::string>(std::move(owned)), caller,
-                        otherThread, b, f]() -> std::optional<std::string> {
+                        otherThread]() -> std::optional<std::string> {
                          // Read only once Finish has returned.
                          otherThread->push_back(std::this_thread::get_id() != caller);
                          return *owned;
