@@ -1,6 +1,5 @@
 #pragma once
-// The level's plain HUD on the interface: the level number, the bar of progress along the track,
-// the coins, and a short word when the level ends. It shows what the windows controller holds.
+// The loading scene's screen.
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
@@ -9,21 +8,6 @@
 
 namespace Game::MainGame {
 
-class MainGameWindowsController;
-
-class LevelHud : public engine::Component {
- public:
-  engine::Handle<MainGameWindowsController> windows;
-  engine::Handle<engine::ui::Text> levelLabel;
-  engine::Handle<UI::Common::ProgressBar> progressBar;
-  engine::Handle<engine::ui::Text> coinLabel;
-  engine::Handle<engine::ui::Text> resultLabel;
-
-  void LateUpdate() override;
-};
-
-// Builds the HUD on its own canvas and returns it.
-LevelHud& BuildLevelHud(engine::Engine& engine, MainGameWindowsController& windows);
 // The loading scene's screen: a title and the bar the loading window fills.
 UI::Common::ProgressBar& BuildLoadingScreen(engine::Engine& engine);
 

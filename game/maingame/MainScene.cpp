@@ -8,6 +8,7 @@
 #include "game/horse/LandingLabels.h"
 #include "game/maingame/CameraMultipleTarget.h"
 #include "game/maingame/LevelHud.h"
+#include "game/maingame/LevelWindowsLayout.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
@@ -82,7 +83,7 @@ void BuildMainScene(engine::Engine& e) {
   controller.landingController = &landing;
   controller.unstuckController = &unstuck;
   controller.mainGameWindowsController = &windows;
-  BuildLevelHud(e, windows);
+  BuildLevelWindows(e, windows, controller, input);
 }
 
 void BuildLoadScene(engine::Engine& e) {
