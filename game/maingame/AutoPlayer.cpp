@@ -89,6 +89,7 @@ void AutoPlayer::UseWindows() {
   for (const std::string& name : kOrder) {
     auto it = shown.find(name);
     if (it == shown.end() || _pressedHere.contains(name)) continue;
+    if (name == N::ControlNames::Continue && !(takeExtraLife && usePolicy)) continue;
     if (now - _seenSince[name] < lookAtWindow) return;  // a player reads before pressing
     _pressedHere.insert(name);
     _presses.push_back(name);

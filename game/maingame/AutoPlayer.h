@@ -32,6 +32,8 @@ class AutoPlayer : public engine::Component {
   // random), as a player would; without it every attempt would replay the same fall.
   double retryJitter = 0.3;
   double heldTapDelay = 0.8;  // a horse an obstacle holds this long gets a tap to free it
+  // Scripted runs replay a player's taps to the end: the bot lets the extra-life offer run out.
+  bool takeExtraLife = true;
   double lookAtWindow = 0.6;  // real seconds a control is on screen before the bot presses it
 
   // The controls the bot pressed, in order (object names).

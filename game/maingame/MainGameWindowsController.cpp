@@ -18,6 +18,7 @@ void MainGameWindowsController::Init(
     MainGameProgress* progress) {
   _progressSource = progress;
   if (auto* hud = hudWindow.Get()) hud->ForceShowWindow();
+  if (auto* w = mainGameWindow.Get()) w->UpdateLevelText();
   auto& prefs = engine().prefs();
   // The very first level of an installation starts straight away.
   if (prefs.GetInt(Constants::PrefsKeys::FIRST_PLAY, 1) == 1) {
