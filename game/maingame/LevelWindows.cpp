@@ -674,6 +674,8 @@ void UniqueSkinWindow::Awake() {
 
 void UniqueSkinWindow::ShowWindow(int previous, int current, ::Managers::ShopManager::Skin skin,
                                   bool isReadyToOpen) {
+  // A show replaces what an earlier one scheduled (its own time to close among them).
+  CancelInvoke();
   WindowController::ShowWindow();
   _backPanelEnabled = false;
   _advertPending = false;

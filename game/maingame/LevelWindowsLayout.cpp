@@ -104,10 +104,10 @@ Button& GreenButton(Transform& parent, const char* name, const std::string& labe
                            Theme::kGreenBottom);
   if (auto* image = b.GetComponent<Image>()) image->outlineColor = Theme::kGreenRim;
   if (video) {
-    Icon(b.transform(), "Video", VideoSprite(), {0, 0.5f}, {70, -4}, {80, 80});
+    Icon(b.transform(), "Video", VideoSprite(), {0, 0.5f}, {40, -4}, {80, 80});
     if (auto* label = b.transform().Find("Label")) {
       auto* rect = label->gameObject().GetComponent<Rect>();
-      rect->Stretch({120, 8, 24, 14});
+      rect->Stretch({130, 8, 30, 14});
     }
   }
   return b;
@@ -161,16 +161,16 @@ void BuildHud(Transform& room, MainGameWindowsController& windows) {
   hud.coinsPickUpController = &flight;
 
   // The bonus game's keys, under the coins.
-  auto& keys = CreateWidget(root.transform(), "Keys", {1, 0}, {-190, 212}, {300, 90});
+  auto& keys = CreateWidget(root.transform(), "Keys", {1, 0}, {-40, 164}, {260, 80});
   auto& bar = keys.AddComponent<UI::HUD::ItemBarController>();
   const auto on = KeySprite(kGold), off = KeySprite(kGrey);
   for (int i = 0; i < 3; ++i) {
-    auto& slot = CreateWidget(keys.transform(), "Key", {0, 0.5f}, {50 + 100.0f * i, 0}, {90, 90});
+    auto& slot = CreateWidget(keys.transform(), "Key", {0, 0.5f}, {5 + 85.0f * i, 0}, {80, 80});
     auto& item = slot.AddComponent<UI::HUD::BarItem>();
     item.enabledImage =
-        &Icon(slot.transform(), "On", on, {0.5f, 0.5f}, {0, 0}, {90, 90}).gameObject();
+        &Icon(slot.transform(), "On", on, {0.5f, 0.5f}, {0, 0}, {80, 80}).gameObject();
     item.disabledImage =
-        &Icon(slot.transform(), "Off", off, {0.5f, 0.5f}, {0, 0}, {90, 90}).gameObject();
+        &Icon(slot.transform(), "Off", off, {0.5f, 0.5f}, {0, 0}, {80, 80}).gameObject();
     bar.barItems.emplace_back(&item);
   }
   hud.itemBarController = &bar;
@@ -189,7 +189,7 @@ void BuildMainGameWindow(Transform& room, MainGameWindowsController& windows) {
   level.bestFit = true;
   level.maxSize = 68;
   window.levelText = &level;
-  Image& fill = CreateBar(root.transform(), "LevelProgress", {0.5f, 0}, {0, 190}, {560, 56});
+  Image& fill = CreateBar(root.transform(), "LevelProgress", {0.5f, 0}, {0, 190}, {460, 56});
   auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
   bar.progressLine = &fill;
   window.levelProgressBar = &bar;
@@ -209,8 +209,8 @@ void BuildVictoryWindow(Transform& room, MainGameWindowsController& windows) {
   Label(p, "Title", Local("victory_text", "Victory!"), {0, 100}, {820, 130}, 110,
         Theme::kButtonBottom);
   Label(p, "CoinsTitle", Local("victory_coins_text", "Coins collected"), {0, 210}, {820, 70}, 48);
-  Icon(p, "CoinIcon", Theme::CoinSprite(96), {0.5f, 0}, {-70, 300}, {80, 80});
-  Text& count = Label(p, "CoinCount", "0", {50, 300}, {200, 90}, 72);
+  Icon(p, "CoinIcon", Theme::CoinSprite(96), {0.5f, 0}, {-60, 300}, {80, 80});
+  Text& count = Label(p, "CoinCount", "0", {120, 300}, {240, 90}, 72);
   count.horizontal = HorizontalAlign::Left;
   window.coinCountText = &count;
 
@@ -258,8 +258,8 @@ void BuildVictoryWindow(Transform& room, MainGameWindowsController& windows) {
   reward.rouletteController = &roulette;
   reward.victoryWindowController = &window;
 
-  Icon(p, "RewardIcon", Theme::CoinSprite(96), {0.5f, 0}, {-80, 950}, {80, 80});
-  Text& rewardText = Label(p, "RewardCount", "0", {50, 950}, {240, 90}, 72, Theme::kGreenRim);
+  Icon(p, "RewardIcon", Theme::CoinSprite(96), {0.5f, 0}, {-60, 950}, {80, 80});
+  Text& rewardText = Label(p, "RewardCount", "0", {120, 950}, {240, 90}, 72, Theme::kGreenRim);
   rewardText.horizontal = HorizontalAlign::Left;
   reward.rewardCountText = &rewardText;
   Button& claim = GreenButton(p, ControlNames::Claim, Local("victory_claim_text", "Claim"),

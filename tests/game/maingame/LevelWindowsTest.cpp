@@ -3,6 +3,7 @@
 // bonus game, and buttons pressed faster than a window can close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -56,6 +57,17 @@ void WriteSave(LevelRun& run, int level, int coins, int keys = 0, int jumpPower 
 // A player who has played before: the first level's straight start is behind them.
 void NotFirstRun(LevelRun& run) {
   run.engine().prefs().SetInt(Constants::PrefsKeys::FIRST_PLAY, 0);
+}
+
+// Rewarded adverts the game asked for, from the advert journal.
+int RewardedRequests(LevelRun& run) {
+  const std::string journal =
+      game_test::ReadText(run.engine().platform().persistentDataPath() + "/ads.log");
+  int n = 0;
+  for (std::size_t at = 0;
+       (at = journal.find("\"call\":\"request rewarded\"", at)) != std::string::npos; ++at)
+    ++n;
+  return n;
 }
 
 void Press(const engine::Handle<engine::ui::Button>& button) {
@@ -133,6 +145,7 @@ TEST(LevelWindows, TheVictoryRewardTimesTheMultiplierIsCreditedAfterTheNextLoad)
   MainGameController* next = NextLevel(run, c);
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(log.Count("Additional Reward collected :  120"), 1u);
+  EXPECT_EQ(RewardedRequests(run), 1);
   EXPECT_EQ(Managers().GetLevelManager()->CurrentLevel(), 1);
   run.Frames(2);
   EXPECT_EQ(currency->CurrencyCount(), balance + 120);
@@ -210,6 +223,7 @@ TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRet
   EXPECT_FALSE(extra.IsActiveWindow());
   EXPECT_EQ(defeats, 0);
   EXPECT_TRUE(c->playerControl->isImmortal());
+  EXPECT_EQ(RewardedRequests(run), 1);
 
   // Dead again after the immortality: the offer starts afresh with its delay.
   ASSERT_TRUE(run.RunUntil([&] { return !c->playerControl->isImmortal(); }, 20));
@@ -319,5 +333,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"advert_step", 10, 3, true, false, 4},
                       TutorialCase{"advert_step_no_adverts", 10, 3, false, false, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The bot as a player: an extra life by the advert at the first death, the offer declined at the
+// second; the level is one line, a defeat, however many deaths it had.
+TEST(LevelWindowsBot, TakesOneExtraLifeDeclinesTheNextAndCountsTheLevelOnce) {
+  LevelRun run("windows-bot-deaths");
+  auto& bot = run.Start(1);
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  run.Seconds(3);
+  c->playerControl->DeadEvent.Raise();
+  const auto* firstHorse = c->horseModel();
+  ASSERT_TRUE(run.RunUntil([&] { return c->horseModel() != firstHorse; }, 20));
+  EXPECT_EQ(bot.levelsPlayed(), 0) << "a death with an extra life taken ends no level";
+  ASSERT_TRUE(run.RunUntil([&] { return !c->playerControl->isImmortal(); }, 20));
+  if (bot.levelsPlayed() == 0) c->playerControl->DeadEvent.Raise();
+  run.RunUntilDone(30);
+  ASSERT_EQ(bot.lines().size(), 1u);
+  EXPECT_EQ(bot.results()[0], "defeat");
+  EXPECT_EQ(bot.lines()[0].rfind("level 1: defeat after ", 0), 0u) << bot.lines()[0];
+  const auto& presses = bot.presses();
+  EXPECT_EQ(std::count(presses.begin(), presses.end(), "ContinueButton"), 1);
+  EXPECT_EQ(std::count(presses.begin(), presses.end(), "NoThanksButton"), 1);
+}
 
 }  // namespace
