@@ -577,13 +577,14 @@ void UpgradeTutorialWindow::Awake() {
   Listen(*this, laterButton, [this] { OnLaterButton(); });
 }
 
-void UpgradeTutorialWindow::Init() {
-  if (auto* upgrades = ManagersContainer::Instance().upgradeManager.Get())
-    _upgradeSub =
-        engine::ScopedSubscription(upgrades->UpgradedEvent, *this, [this] { OnUpgrade(); });
+bool UpgradeTutorialWindow::Init() {
+  auto* upgrades = ManagersContainer::Instance().upgradeManager.Get();
+  if (!upgrades || !upgrades->GetCurrentJumpPowerUpgrade()) return false;
+  _upgradeSub = engine::ScopedSubscription(upgrades->UpgradedEvent, *this, [this] { OnUpgrade(); });
   if (auto* input = mainGameInputController.Get()) input->EnableInput(false);
   _advertPending = false;
   Refresh();
+  return true;
 }
 
 bool UpgradeTutorialWindow::CanBuy() const {
@@ -607,7 +608,6 @@ void UpgradeTutorialWindow::Refresh() {
   // "Later" is there whenever the upgrade cannot be had now: the tutorial never holds a
   // player who has no way to buy.
   SetShown(laterButton, !CanBuy());
-  if (!step) Release();  // every step is bought already: nothing to teach
 }
 
 void UpgradeTutorialWindow::OnUpgradeButton() {

@@ -284,7 +284,8 @@ class UpgradeTutorialWindow : public UI::Common::WindowController {
   engine::Handle<engine::ui::Text> priceText;
 
   void Awake() override;
-  void Init();
+  // False (nothing held, nothing to show) when every step is bought already.
+  bool Init();
   void OnUpgradeButton();
   void OnLaterButton();
   // Whether the step on offer can be had now: its coins are there, or an advert can be asked.
@@ -314,6 +315,7 @@ class UniqueSkinWindow : public UI::Common::WindowController {
   engine::Handle<engine::ui::Button> adsReceiveButton, missButton, closeBackPanelButton;
 
   void Awake() override;
+  using UI::Common::WindowController::ShowWindow;
   void ShowWindow(int previousProgressValue, int currentProgressValue,
                   ::Managers::ShopManager::Skin skin, bool isReadyToOpen);
   void OnAdsReceiveButton();

@@ -32,8 +32,7 @@ void MainGameWindowsController::Init(
 void MainGameWindowsController::ShowUpgradeTutorial() {
   auto* tutorial = tutorialUpgradeWindow.Get();
   if (!tutorial || engine().prefs().GetInt(Constants::PrefsKeys::TUTORIAL_UPGRADE, 1) != 1) return;
-  tutorial->Init();
-  tutorial->ForceShowWindow();
+  if (tutorial->Init()) tutorial->ForceShowWindow();
 }
 
 void MainGameWindowsController::Subscribe() {

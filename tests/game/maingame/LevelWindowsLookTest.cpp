@@ -97,7 +97,7 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   shot("level", w.mainGameWindow->gameObject());
   shot("hud", w.hudWindow->gameObject());
 
-  w.tutorialUpgradeWindow->Init();
+  ASSERT_TRUE(w.tutorialUpgradeWindow->Init());
   w.tutorialUpgradeWindow->ForceShowWindow();
   shot("upgrade-tutorial", w.tutorialUpgradeWindow->gameObject());
   w.tutorialUpgradeWindow->OnLaterButton();

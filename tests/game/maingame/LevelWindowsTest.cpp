@@ -325,6 +325,19 @@ TEST_P(UpgradeTutorial, NeverHoldsAPlayerWhoCannotBuy) {
   EXPECT_EQ(jumps, 1);
 }
 
+TEST(LevelWindows, WithEveryUpgradeBoughtTheTutorialHoldsNothing) {
+  LevelRun run("windows-tutorial-all-bought");
+  WriteSave(run, 1, 10, 0, 12);
+  NotFirstRun(run);
+  run.StartAlone();
+  MainGameController* c = run.RunUntilLevel();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(Managers().upgradeManager->GetCurrentJumpPowerUpgrade(), nullptr);
+  run.Frames(2);
+  EXPECT_FALSE(c->mainGameWindowsController->tutorialUpgradeWindow->IsActiveWindow());
+  EXPECT_TRUE(c->playerControl->mainGameInputController->inputEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpgradeTutorial,
     ::testing::Values(TutorialCase{"coins", 1000, 0, true, false, 1},
