@@ -325,6 +325,39 @@ TEST_P(UpgradeTutorial, NeverHoldsAPlayerWhoCannotBuy) {
   EXPECT_EQ(jumps, 1);
 }
 
+TEST(LevelWindows, TheHudFliesOneCoinACoinUpToItsPoolAndTheHomeButtonRestartsTheLevel) {
+  LevelRun run("windows-hud");
+  WriteSave(run, 4, 100, 2);
+  run.StartAlone();
+  MainGameController* c = StartLevel(run);
+  ASSERT_NE(c, nullptr);
+  auto& w = *c->mainGameWindowsController;
+  EXPECT_EQ(w.hudWindow->itemBarController->enabledCount(), 2);
+  EXPECT_EQ(w.mainGameWindow->levelText->text(), "Level 5") << "levels are shown from 1";
+  auto& flight = *w.hudWindow->coinsPickUpController;
+  const int pool = static_cast<int>(flight.coins.size());
+  ASSERT_GT(pool, 3);
+  auto* currency = Managers().GetCurrencyManager();
+  currency->AddCurrencyInGame(3);
+  run.Frames(1);
+  EXPECT_EQ(flight.flyingCount(), 3);
+  run.Seconds(1.5);
+  EXPECT_EQ(flight.flyingCount(), 0) << "every coin lands and hides";
+  EXPECT_EQ(w.hudWindow->currencyText->text->text(), "103");
+  currency->AddCurrencyInGame(50);
+  run.Frames(1);
+  EXPECT_EQ(flight.flyingCount(), pool);
+  Managers().GetBonusGameManager()->AddKeys(1);
+  EXPECT_EQ(w.hudWindow->itemBarController->enabledCount(), 3);
+
+  Press(w.mainGameWindow->homeButton);
+  Press(w.mainGameWindow->homeButton);
+  EXPECT_TRUE(Ads::InterstitialLauncher::InterstitialRequired());
+  MainGameController* again = NextLevel(run, c);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Managers().GetLevelManager()->CurrentLevel(), 4);
+}
+
 TEST(LevelWindows, WithEveryUpgradeBoughtTheTutorialHoldsNothing) {
   LevelRun run("windows-tutorial-all-bought");
   WriteSave(run, 1, 10, 0, 12);
