@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ads/BannerPlacement.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/Skin.h"
