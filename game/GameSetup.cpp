@@ -32,6 +32,7 @@
 #include "game/economy/WornSkin.h"
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
+#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
@@ -114,6 +115,8 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
                            Startup::BuildLoadScene);
   engine.scenes().Register(Constants::SceneKeys::MainSceneName, Game::MainGame::BuildMainScene);
+  engine.scenes().Register(Constants::SceneKeys::BonusGameScene,
+                           Game::MainGame::BuildBonusGameScene);
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
   // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2

@@ -113,11 +113,16 @@ RewardedController::RewardedController(Sim::AdNetworkClient& client, std::string
       _flavour(std::move(flavour)),
       _serviceHost(host),
       _steps(std::move(steps)) {
+  if (auto* component = dynamic_cast<engine::Component*>(&host)) {
+    _hostComponent = component;
+    _hostIsComponent = true;
+  }
   if (!_rewardId.empty()) Load();
 }
 
 RewardedController::~RewardedController() {
   *_alive = false;
+  if (_hostIsComponent && !_hostComponent) return;  // its routines ended with it
   if (_retryRoutine) _serviceHost.StopRoutine(_retryRoutine);
   if (_resultRoutine) _serviceHost.StopRoutine(_resultRoutine);
 }

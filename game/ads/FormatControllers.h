@@ -73,6 +73,9 @@ class RewardedController : public InternetConnectionMonitoring::IInternetConnect
   std::string _rewardId;
   RewardedFlavour _flavour;
   IServiceHost& _serviceHost;
+  // The host when it is a component: at shutdown it may go first, and its routines with it.
+  engine::Handle<engine::Component> _hostComponent;
+  bool _hostIsComponent = false;
   ProviderSteps _steps;
   bool _wasCurrentVideoRewarded = false;
   bool _videoIsRequested = false;

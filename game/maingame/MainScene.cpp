@@ -7,7 +7,7 @@
 #include "game/horse/Landing.h"
 #include "game/horse/LandingLabels.h"
 #include "game/maingame/CameraMultipleTarget.h"
-#include "game/maingame/LevelHud.h"
+#include "game/maingame/LevelWindowsLayout.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
@@ -81,7 +81,7 @@ void BuildMainScene(engine::Engine& e) {
   controller.landingController = &landing;
   controller.unstuckController = &unstuck;
   controller.mainGameWindowsController = &windows;
-  BuildLevelHud(e, windows);
+  BuildLevelWindows(e, windows, controller, input);
 }
 
 }  // namespace Game::MainGame
