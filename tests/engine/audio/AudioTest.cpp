@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "support/EnvGuard.h"
 #include "support/TestEngine.h"
 
 using engine::AudioClip;
@@ -28,24 +29,7 @@ namespace {
 
 constexpr double kFrame = 0.125;
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::EnvGuard;
 
 std::string Sound(const std::string& file) {
   return engine::Platform::FindAssetsDir() + "/sounds/" + file;

@@ -21,29 +21,12 @@
 #include "game/ads/yandex/YandexAdsController.h"
 #include "game/core/DontDestroyObject.h"
 #include "game/device/DeviceSimulation.h"
+#include "support/EnvGuard.h"
 #include "support/TestEngine.h"
 
 namespace ads_test {
 
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::EnvGuard;
 
 struct WorldOptions {
   std::string language = "en";

@@ -20,6 +20,7 @@
 #include "game/maingame/MainGamePlayerControl.h"
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/startup/LoadingManager.h"
+#include "support/EnvGuard.h"
 #include "support/GlContext.h"
 #include "tests/game/maingame/LevelFixture.h"
 
@@ -27,23 +28,7 @@ namespace {
 
 using game_test::LevelRun;
 
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::EnvGuard;
 
 // Texts under `root` (shown ones) whose laid-out glyphs leave their rectangle.
 std::vector<std::string> Overflowing(engine::Engine& e, engine::GameObject& root) {
