@@ -62,6 +62,9 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   ASSERT_TRUE(gl.ok()) << gl.error();
   LevelRun run("windows-look-" + language);
   auto& renderer = gl.AddRenderer(run.engine());
+  // Each window is drawn once, when it is looked at: drawing every frame of the run in software
+  // GL took most of the test's time and showed nothing more.
+  renderer.SetEnabled(false);
   run.engine().prefs().SetInt("first_level", 0);
   run.StartAlone();
   Game::MainGame::MainGameController* c = run.RunUntilLevel();
@@ -73,6 +76,7 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
     EXPECT_TRUE(root.activeInHierarchy()) << name;
     for (const std::string& bad : Overflowing(run.engine(), root))
       ADD_FAILURE() << name << " (" << language << "): " << bad << " leaves its box";
+    renderer.DrawFrame();
     if (dir)
       renderer.ReadScreen().WritePng(std::string(dir) + "/" + name + "-" + language + ".png");
   };
