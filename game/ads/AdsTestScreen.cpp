@@ -25,7 +25,7 @@ namespace AdsSystem {
 using namespace engine::ui;
 
 namespace {
-const engine::Color kYellow{1, 0.92f, 0.016f, 1};
+const engine::Color kNoticeYellow{1, 0.92f, 0.016f, 1};
 
 AdsService* Service() {
   return AdsService::Live();
@@ -33,7 +33,7 @@ AdsService* Service() {
 }  // namespace
 
 void TestAds::Note(const std::string& line) {
-  Utilities::DebugLogger::Log(line, kYellow);
+  Utilities::DebugLogger::Log(line, kNoticeYellow);
   _results.push_back(line);
   if (auto* l = resultLabel.Get()) {
     std::string text;
@@ -85,7 +85,7 @@ void TestAds::ManualInitialization() {
   if (auto* s = Service()) s->InitializeProvider();
 }
 void TestAds::ShowPrivacy() {
-  Utilities::DebugLogger::Log("[AdsSystem] Showing privacy options form.", kYellow);
+  Utilities::DebugLogger::Log("[AdsSystem] Showing privacy options form.", kNoticeYellow);
   if (auto* s = Service()) s->PrivacyPolicy("");
 }
 void TestAds::ShowToast() {

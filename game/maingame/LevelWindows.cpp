@@ -32,7 +32,7 @@ namespace {
 
 using Managers::ManagersContainer;
 
-std::string Text(const char* key, const char* fallback) {
+std::string LocalText(const char* key, const char* fallback) {
   std::string t = TTools::TLocalizationManager::Instance().GetLocalText(key);
   return t.empty() ? std::string(fallback) : t;
 }
@@ -230,7 +230,8 @@ void MainGameWindow::UpdateLevelText() {
   auto* levels = ManagersContainer::Instance().levelManager.Get();
   const std::int64_t shown =
       levels ? Managers::LevelsSystem::LevelManager::ShownNumber(levels->State.CurrentLevel) : 1;
-  if (auto* t = levelText.Get()) t->SetText(FormatOr(Text(levelTextKey.c_str(), "{0}"), shown));
+  if (auto* t = levelText.Get())
+    t->SetText(FormatOr(LocalText(levelTextKey.c_str(), "{0}"), shown));
 }
 
 void MainGameWindow::SetLevelProgress(float progress) {
@@ -603,8 +604,8 @@ void UpgradeTutorialWindow::Refresh() {
   if (auto* t = priceText.Get())
     t->SetText(!step ? std::string()
                : step->isAds
-                   ? Text("upgrade_tutorial_video_text", "Watch a video")
-                   : FormatOr(Text("upgrade_tutorial_price_text", "{0}"), step->currentCost));
+                   ? LocalText("upgrade_tutorial_video_text", "Watch a video")
+                   : FormatOr(LocalText("upgrade_tutorial_price_text", "{0}"), step->currentCost));
   // "Later" is there whenever the upgrade cannot be had now: the tutorial never holds a
   // player who has no way to buy.
   SetShown(laterButton, !CanBuy());
@@ -631,7 +632,7 @@ void UpgradeTutorialWindow::OnUpgradeButton() {
   }
   auto* currency = managers.currencyManager.Get();
   if (!currency || currency->CurrencyCount() < step->currentCost) {
-    ::ToastMessage::ShowCustom(Text(Constants::LocalizationKeys::NOT_ENOUGH_MONEY, ""));
+    ::ToastMessage::ShowCustom(LocalText(Constants::LocalizationKeys::NOT_ENOUGH_MONEY, ""));
     SetShown(laterButton, true);
     return;
   }
@@ -681,7 +682,7 @@ void UniqueSkinWindow::ShowWindow(int previous, int current, ::Managers::ShopMan
   _advertPending = false;
   if (auto* name = skinName.Get()) {
     const std::string key = Horse::SkinNameKey(skin);
-    name->SetText(key.empty() ? std::string() : Text(key.c_str(), ""));
+    name->SetText(key.empty() ? std::string() : LocalText(key.c_str(), ""));
   }
   if (auto* bar = progressBar.Get()) {
     bar->SetProgressForce(static_cast<float>(previous) / 100.0f);

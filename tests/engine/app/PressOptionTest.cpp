@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "engine/app/Options.h"
+#include "support/ParseArgs.h"
 
 namespace {
 
-std::optional<engine::AppOptions> Parse(std::vector<const char*> args, std::string& error) {
-  args.insert(args.begin(), "horsegame");
-  return engine::ParseOptions(static_cast<int>(args.size()), args.data(), error);
-}
+using testing_support::ParseArgs;
 
 TEST(PressOptionTest, TakesNamesAndTimesInTheOrderGiven) {
   std::string error;
-  auto o = Parse({"--press", "Play@1.5,Claim Button@12,Play@0", "--taps", "3"}, error);
+  auto o = ParseArgs({"--press", "Play@1.5,Claim Button@12,Play@0", "--taps", "3"}, error);
   ASSERT_TRUE(o) << error;
   ASSERT_EQ(o->presses.size(), 3u);
   EXPECT_EQ(o->presses[0].name, "Play");
@@ -24,11 +22,11 @@ TEST(PressOptionTest, TakesNamesAndTimesInTheOrderGiven) {
   EXPECT_EQ(o->presses[2].name, "Play");
   EXPECT_DOUBLE_EQ(o->presses[2].at, 0);
   ASSERT_EQ(o->tapsAt.size(), 1u);  // taps are their own
-  auto joined = Parse({"--press=Retry@86400"}, error);
+  auto joined = ParseArgs({"--press=Retry@86400"}, error);
   ASSERT_TRUE(joined) << error;
   ASSERT_EQ(joined->presses.size(), 1u);
   EXPECT_EQ(joined->presses[0].name, "Retry");
-  auto none = Parse({"--headless"}, error);
+  auto none = ParseArgs({"--headless"}, error);
   ASSERT_TRUE(none) << error;
   EXPECT_TRUE(none->presses.empty());
 }
@@ -53,14 +51,14 @@ TEST(PressOptionTest, RefusesWhatIsNoPressAndSaysWhatItTakes) {
   };
   for (const auto& v : bad) {
     std::string error;
-    EXPECT_FALSE(Parse({"--press", v.c_str()}, error)) << v;
+    EXPECT_FALSE(ParseArgs({"--press", v.c_str()}, error)) << v;
     EXPECT_EQ(error, need + ", got '" + v + "'") << v;
   }
   std::string error;
-  EXPECT_FALSE(Parse({"--press"}, error));
+  EXPECT_FALSE(ParseArgs({"--press"}, error));
   EXPECT_EQ(error, need);
-  EXPECT_FALSE(Parse({"--press", "--headless"}, error));  // a flag is not a press
-  EXPECT_FALSE(Parse({"--press", "A@1", "--press", "B@2"}, error));
+  EXPECT_FALSE(ParseArgs({"--press", "--headless"}, error));  // a flag is not a press
+  EXPECT_FALSE(ParseArgs({"--press", "A@1", "--press", "B@2"}, error));
   EXPECT_EQ(error, "--press is given more than once");
 }
 

@@ -27,7 +27,7 @@ using testing_support::TestEngine;
 
 namespace {
 
-constexpr double kFrame = 0.125;
+constexpr double kAudioFrame = 0.125;
 
 using testing_support::EnvGuard;
 
@@ -80,7 +80,7 @@ class AudioTest : public ::testing::TestWithParam<AudioSystemConfig> {
   AudioSource& Source(const std::string& name = "src") {
     return e->CreateObject(name).AddComponent<AudioSource>();
   }
-  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kFrame)), kFrame); }
+  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kAudioFrame)), kAudioFrame); }
 
   TestEngine e{"audio"};
   AudioSystem& sys;
@@ -192,7 +192,7 @@ TEST_P(AudioDistanceTest, PositionalVolumeFallsWithDistance) {
   src.SetMinDistance(10);
   src.SetMaxDistance(15);
   src.PlayOneShot(AudioClip::Tone("t", 440, 1));
-  e.Frames(1, kFrame);
+  e.Frames(1, kAudioFrame);
   EXPECT_NEAR(sys.NowPlaying().at(0).gain, GetParam().expectedGain, 1e-5);
 }
 
@@ -248,9 +248,9 @@ TEST(AudioOutputTest, FailingDeviceFallsBackToSilentPlay) {
   EXPECT_TRUE(log.Contains("[Audio] No sound device"));
   auto& src = e->CreateObject("s").AddComponent<AudioSource>();
   src.PlayOneShot(AudioClip::Tone("t", 440, 0.25f));
-  e.Frames(1, kFrame);
+  e.Frames(1, kAudioFrame);
   EXPECT_TRUE(src.isPlaying());
-  e.Frames(1, kFrame);
+  e.Frames(1, kAudioFrame);
   EXPECT_FALSE(src.isPlaying());
 }
 

@@ -12,7 +12,7 @@ using testing_support::TestEngine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kPressFrame = 1.0 / 60.0;
 
 // The game's presses, counted as a level's jump control counts them.
 class GamePresses : public engine::Component {
@@ -41,9 +41,9 @@ class PressScriptTest : public ::testing::Test {
   }
   // Frames as the program's loop runs them: the script is fed before each one.
   void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) {
+    for (double t = 0; t < seconds - 1e-9; t += kPressFrame) {
       script.Feed(*e, e->time().time());
-      e->Frame(kFrame);
+      e->Frame(kPressFrame);
     }
   }
   TestEngine e;
@@ -64,7 +64,7 @@ TEST_F(PressScriptTest, ClicksTheNamedControlOnceAtItsTimeAndTheGameNeverHearsIt
   EXPECT_EQ(game->count, 0);  // the interface took the press
   ASSERT_EQ(clickTimes.size(), 1u);
   // Down in the frame of 0.5 s, up (the click) in the next one, as a tap.
-  EXPECT_NEAR(clickTimes[0], 0.5 + kFrame, kFrame / 2);
+  EXPECT_NEAR(clickTimes[0], 0.5 + kPressFrame, kPressFrame / 2);
   ASSERT_EQ(script.outcomes().size(), 1u);
   EXPECT_TRUE(script.outcomes()[0].pressed);
   EXPECT_TRUE(script.finished());

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kClickFrame = 1.0 / 60.0;
 
 class ClickSoundTest : public ::testing::Test {
  protected:
@@ -25,9 +25,9 @@ class ClickSoundTest : public ::testing::Test {
   }
   ~ClickSoundTest() override { ::unsetenv("HORSEGAME_LANGUAGE"); }
   void Run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) {
+    for (double t = 0; t < seconds - 1e-9; t += kClickFrame) {
       presses.Feed(*e, e->time().time());
-      e->Frame(kFrame);
+      e->Frame(kClickFrame);
     }
   }
   int Clicks() { return SoundManager::Instance().OneShotRequests(SoundType::UI_Click); }

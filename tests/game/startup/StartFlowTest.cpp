@@ -26,7 +26,7 @@ using Tallowmere::UI::Loading::LoadingManager;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kStartFrame = 1.0 / 60.0;
 const char* const kNoAppOpen = R"({"formats": {"appOpen": {"fill": 0}}})";
 const char* const kOffline =
     R"({"network": {"atStart": "none"}, "formats": {"appOpen": {"fill": 0}}})";
@@ -46,7 +46,7 @@ class GameRun {
       visits.push_back({s.name, engine_.time().time()});
     });
     engine_.scenes().LoadScene(0);
-    engine_.Frame(kFrame);  // the bootstrap is built at the end of the first frame
+    engine_.Frame(kStartFrame);  // the bootstrap is built at the end of the first frame
     if (beforeStart) beforeStart(engine_);
   }
   engine::Engine& operator*() { return engine_; }
@@ -54,9 +54,9 @@ class GameRun {
 
   // Frames until `scene` is active (true) or `limit` simulated seconds have passed.
   bool Until(const std::string& scene, double limit = 40, std::function<void()> each = {}) {
-    for (double t = 0; t < limit; t += kFrame) {
+    for (double t = 0; t < limit; t += kStartFrame) {
       if (engine_.scenes().activeScene().name == scene) return true;
-      engine_.Frame(kFrame);
+      engine_.Frame(kStartFrame);
       if (each) each();
     }
     return engine_.scenes().activeScene().name == scene;
@@ -153,14 +153,14 @@ TEST_F(StartFlowTest, ASecondLoadWhileOneIsUnderWayIsIgnored) {
   auto& loading = LoadingManager::Instance();
   loading.Load("Main");
   loading.Load("Main");  // the same frame: a double tap on "next"
-  run->Frame(kFrame);
+  run->Frame(kStartFrame);
   for (int i = 0; i < 30; ++i) {  // and again while the background load is under way
     loading.Load("Main");
-    run->Frame(kFrame);
+    run->Frame(kStartFrame);
   }
   ASSERT_TRUE(run.Until("Main", 10));
-  run->Frame(kFrame);
-  run->Frame(kFrame);
+  run->Frame(kStartFrame);
+  run->Frame(kStartFrame);
   EXPECT_EQ(run.visits.size(), before + 2) << "one loading scene, one level";
   EXPECT_EQ(log.Count("Load Scene Async Routine : Main"), 1u);
   EXPECT_TRUE(log.Contains("is ignored", engine::LogLevel::Warning));
