@@ -1,5 +1,8 @@
 #include "game/GameSetup.h"
 
+#include "game/ads/AdsService.h"
+#include "game/ads/AdsSetup.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +20,7 @@
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/StateProvider.h"
 #include "game/demo/UiDemo.h"
+#include "game/device/TLFirebaseAnalytics.h"
 #include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
@@ -28,6 +32,7 @@
 #include "game/economy/WornSkin.h"
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
+#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
@@ -37,7 +42,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
-#include "game/startup/StartManager.h"
+#include "game/startup/StartupScenes.h"
 
 namespace Game {
 namespace {
@@ -90,28 +95,53 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   Game::MainGame::RegisterProps(engine);
   Horse::RegisterHorseTemplates(engine);
   Obstacles::RegisterObstacleTemplates(engine);
+  AdsSystem::RegisterAdsTemplates(engine);
   Game::MainGame::MainMapSystem::RegisterLevelMaps(engine,
                                                    engine.platform().assetsPath() + "/levels");
-  // Build order: start-up, the loading scene, the level.
-  engine.scenes().Register("Bootstrap", [](engine::Engine& e) {
+  // The analytics service, made by the start scene and kept across scenes.
+  engine.templates().Register(
+      engine::FullTypeName<TLFirebaseAnalytics>(),
+      [](engine::GameObject& root) { root.AddComponent<TLFirebaseAnalytics>(); });
+  // Build order: start-up, the start routing, the loading scene, the level.
+  engine.scenes().Register(Startup::kBootstrapScene, [](engine::Engine& e) {
     BuildServices(e);
-    e.CreateObject("Start").AddComponent<StartManager>().startScene = StartScene::Main;
+    // Adverts come with the game's start (the tool scenes started directly go without them).
+    AdsSystem::AddAdsServices(e, *e.Find("Services", true));
+    Startup::BuildBootstrapScene(e);
+  });
+  engine.scenes().Register(Startup::kStartScene, [route = choices.startScene](engine::Engine& e) {
+    Startup::BuildStartScene(e, route);
   });
   engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
-                           Game::MainGame::BuildLoadScene);
+                           Startup::BuildLoadScene);
   engine.scenes().Register(Constants::SceneKeys::MainSceneName, Game::MainGame::BuildMainScene);
+  engine.scenes().Register(Constants::SceneKeys::BonusGameScene,
+                           Game::MainGame::BuildBonusGameScene);
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
   // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2
   engine.scenes().Register("horse-demo", Horse::BuildHorseDemo);
   // The interface widgets, texts and sounds: horsegame --scene ui-demo.
   engine.scenes().Register("ui-demo", BuildUiDemo);
+  // Every advertising operation on a button: horsegame --scene ads-test.
+  engine.scenes().Register("ads-test", [](engine::Engine& e) {
+    if (!e.Find("Services", true)) BuildServices(e);
+    if (!e.FindObjectOfType<AdsSystem::AdsService>(true))
+      AdsSystem::AddAdsServices(e, *e.Find("Services", true));
+    AdsSystem::BuildAdsTestScreen(e);
+  });
   // Every skin with its name, a page at a time: horsegame --scene skins. Started there, the run
   // makes the services the gallery reads (the catalogue, the equipped skin, photos) itself.
   engine.scenes().Register(Menus::SkinGallery::kSceneName, [](engine::Engine& e) {
     if (!e.Find("Services", true)) BuildServices(e);
     Menus::BuildSkinGallery(e);
   });
+}
+
+bool StartsThroughTheBootstrap(const std::string& scene) {
+  return scene == Startup::kBootstrapScene || scene == Startup::kStartScene ||
+         scene == Tallowmere::UI::Loading::LoadingManager::LoadSceneName ||
+         scene == Constants::SceneKeys::MainSceneName;
 }
 
 }  // namespace Game

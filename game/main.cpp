@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
   const bool scripted = !options->tapsAt.empty();
   Game::RunChoices choices;
   if (!options->skin.empty()) choices.skin = Horse::SkinFromCodeName(options->skin);
+  // A level or menu scene is reached as a player reaches it: from the bootstrap.
+  if (Game::StartsThroughTheBootstrap(options->scene)) {
+    choices.startScene = options->scene == "Main" ? "Main" : "";
+    options->scene.clear();
+  }
   auto setup = [autoplay, levels, scripted, choices](engine::Engine& engine) {
     Game::RegisterContent(engine, choices);
     if (!autoplay) return;

@@ -50,10 +50,18 @@ NAMED = [
      "capture_frame_ratio", X, "photo capture / the frame's drawing and rendering, same scene",
      None),
     ("skin_icons_all_ms", "skin_icons_bench", "BM_AllSkinIcons", "all_icons_ms", MS,
-     "every catalogue skin's three icons drawn from its figure and written to an empty cache",
+     "every catalogue skin's three icons drawn from its figure and on disk in an empty cache",
      None),
     ("skin_icons_per_skin_ms", "skin_icons_bench", "BM_AllSkinIcons", "per_skin_ms", MS,
-     "the same per skin (one 1024x1024 drawing, three pictures, three PNG files)", None),
+     "the same per skin (one 1024x1024 drawing, three pictures, three PNG files written by the "
+     "writer thread meanwhile)", None),
+    ("skin_icon_frame_ms", "skin_icons_bench", "BM_SkinIconFrame", "frame_median_ms", MS,
+     "one skin's icon asked for into an empty cache: the asking thread's time (draw, shrink, "
+     "hand-off; the files written on the writer thread)", "frame_max_ms"),
+    ("skin_icon_full_ms", "skin_icons_bench", "BM_SkinIconFrame", "full_median_ms", MS,
+     "the same with the files encoded and written before it returns (same run)", None),
+    ("skin_icon_frame_ratio", "skin_icons_bench", "BM_SkinIconFrame", "frame_full_ratio", X,
+     "asking thread's time / the whole of it on that thread", None),
     ("skin_icons_cached_ms", "skin_icons_bench", "BM_AllSkinIcons", "cached_small_icons_ms", MS,
      "every small icon read back from that cache by the next run (figures fingerprinted)", None),
     ("save_us", "save_bench", "BM_SaveWithFlush", "time", US,
@@ -167,12 +175,13 @@ BASELINES = {
     "coin_frame_ratio": "coin_plain_frame_us",
     "photo_capture_frame_ratio": "photo_frame_ms",
     "joint_passes_step_ratio": "world_passes_bare_step_us",
+    "skin_icon_frame_ratio": "skin_icon_full_ms",
 }
 REQUIRED = [
     "physics_layer_step_us", "physics_raw_bullet_step_us", "physics_layer_ratio",
     "level_step_us", "level_raw_bullet_step_us", "level_step_ratio", "headless_frame_us",
     "headless_realtime_factor", "render_frame_cpu_ms", "startup_to_first_frame_ms",
-    "main_reload_ms", "skin_icons_all_ms", "save_us", "coin_frame_us", "coin_plain_frame_us",
+    "main_reload_ms", "skin_icons_all_ms", "skin_icon_frame_ms", "save_us", "coin_frame_us", "coin_plain_frame_us",
     "start_one_level_durable_writes", "peak_rss_headless_mb", "peak_rss_windowed_mb",
 ]
 TIME_UNIT_TO_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}

@@ -25,6 +25,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/PressScript.h"
 
 namespace engine {
 namespace {
@@ -69,15 +70,56 @@ class ErrorTally {
   int sink_;
 };
 
+// Every scene the run entered, with the simulated second it took over (game time, which stands
+// still under a full-screen advert, and real time): a test judges the path a run took (the
+// start's scenes, the loading scene between two levels), not only its end.
+class SceneTrail {
+ public:
+  explicit SceneTrail(Engine& engine)
+      : subscription_(engine.scenes().sceneLoaded, [this, &engine](const Scene& s) {
+          trail_.push_back({{"name", s.name},
+                            {"at", engine.time().time()},
+                            {"realAt", engine.time().unscaledTime()}});
+        }) {}
+  const nlohmann::json& trail() const { return trail_; }
+
+ private:
+  nlohmann::json trail_ = nlohmann::json::array();
+  ScopedSubscription subscription_;
+};
+
+// The scripted presses of named controls of a run (--press), fed with the taps before each frame.
+struct Script {
+  explicit Script(const AppOptions& o) : taps(input::InputScript::Taps(o.tapsAt)) {
+    for (const NamedPress& p : o.presses) presses.Add(p.name, p.at);
+  }
+  void Feed(Engine& engine) {
+    const double now = engine.time().time();
+    taps.Feed(engine.input(), now);
+    presses.Feed(engine, now);
+  }
+  input::InputScript taps;
+  ui::PressScript presses;
+};
+
 void WriteReport(Engine& engine, const AppOptions& o, const AppConfig& app, int code,
-                 ErrorTally& errors) {
+                 ErrorTally& errors, const Script& script, const SceneTrail& scenes) {
   nlohmann::json report;
   report["exitCode"] = code;
   report["scene"] = engine.scenes().activeScene().name;
+  report["scenes"] = scenes.trail();
   report["simulatedSeconds"] = engine.time().time();
   report["frames"] = engine.time().frameCount();
   report["interrupted"] = g_interrupted.load();
   errors.Into(report);
+  // What each --press did: a test judges the path a script took, not only where it ended.
+  report["presses"] = nlohmann::json::array();
+  for (const auto& p : script.presses.outcomes())
+    report["presses"].push_back({{"name", p.name},
+                                 {"at", p.at},
+                                 {"pressedAt", p.pressedAt},
+                                 {"pressed", p.pressed},
+                                 {"note", p.note}});
   if (app.report) app.report(engine, report);
   const std::string error = WriteFileAtomically(o.reportPath, report.dump(2) + "\n");
   if (!error.empty()) Log::Error("Cannot write the report " + o.reportPath + ": " + error);
@@ -98,13 +140,12 @@ void AddFrameServices(Engine& engine) {
   animation::AnimationSystem::Of(engine);
 }
 
-int RunHeadless(Engine& engine, const AppOptions& o, const AppConfig& app) {
+int RunHeadless(Engine& engine, const AppOptions& o, const AppConfig& app, Script& script) {
   // A bot ends the run itself; a plain headless run stops after a few seconds.
   const double seconds = o.seconds.value_or(o.autoplay ? 1e12 : kDefaultHeadlessSeconds);
-  auto script = input::InputScript::Taps(o.tapsAt);
   double simulated = 0;
   while (!g_interrupted && !engine.quitRequested() && simulated < seconds - 1e-9) {
-    script.Feed(engine.input(), engine.time().time());
+    script.Feed(engine);
     if (app.beforeFrame) app.beforeFrame(engine);
     engine.Frame(kVirtualFrame);
     simulated += kVirtualFrame;
@@ -134,15 +175,14 @@ bool SaveScreen(render::Renderer& renderer, const std::string& path) {
 // Renders on a virtual clock of 1/60 s frames and writes the frame at `screenshotAt`. Frames
 // before it are simulated but not drawn: nothing drawn carries over between frames.
 int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& renderer,
-                  const AppOptions& o, const AppConfig& app) {
-  auto script = input::InputScript::Taps(o.tapsAt);
+                  const AppOptions& o, const AppConfig& app, Script& script) {
   double simulated = 0;
   renderer.SetEnabled(false);
   do {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
     }
-    script.Feed(engine.input(), engine.time().time());
+    script.Feed(engine);
     if (app.beforeFrame) app.beforeFrame(engine);
     const bool last = simulated + kVirtualFrame >= o.screenshotAt - 1e-9;
     renderer.SetEnabled(last);
@@ -159,14 +199,13 @@ int RunScreenshot(Engine& engine, render::Window& window, render::Renderer& rend
 }
 
 int RunWindowed(Engine& engine, render::Window& window, render::Renderer& renderer,
-                const AppOptions& o, const AppConfig& app) {
+                const AppOptions& o, const AppConfig& app, Script& script) {
   input::SdlInput sdlInput([&window](glm::vec2 p) { return window.WindowToGame(p); },
                            [&window] {
                              int w = 0, h = 0;
                              SDL_GetWindowSize(window.sdl(), &w, &h);
                              return glm::vec2(static_cast<float>(w), static_cast<float>(h));
                            });
-  auto script = input::InputScript::Taps(o.tapsAt);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   FocusPause focus(engine);
@@ -209,7 +248,7 @@ int RunWindowed(Engine& engine, render::Window& window, render::Renderer& render
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = o.virtualClock ? kVirtualFrame : static_cast<double>(now - last) / freq;
     last = now;
-    script.Feed(engine.input(), engine.time().time());
+    script.Feed(engine);
     if (app.beforeFrame) app.beforeFrame(engine);
     engine.Frame(dt);
     if (screenshotWanted) {
@@ -321,20 +360,22 @@ int RunApp(const AppOptions& o, const AppConfig& app) {
       Log::Info("[Renderer] " + window->description());
       if (!renderer->ok() && screenshot) code = 1;
     }
+    Script script(o);
+    SceneTrail scenes(engine);
     if (code != 0) {
       // The shaders did not build; the reason is in the log.
     } else if (!LoadFirstScene(engine, o)) {
       code = 2;
     } else {
       if (headless)
-        code = RunHeadless(engine, o, app);
+        code = RunHeadless(engine, o, app, script);
       else if (screenshot)
-        code = RunScreenshot(engine, *window, *renderer, o, app);
+        code = RunScreenshot(engine, *window, *renderer, o, app, script);
       else
-        code = RunWindowed(engine, *window, *renderer, o, app);
+        code = RunWindowed(engine, *window, *renderer, o, app, script);
       engine.NotifyQuit();
     }
-    if (errors) WriteReport(engine, o, app, code, *errors);
+    if (errors) WriteReport(engine, o, app, code, *errors, script, scenes);
   }
   window.reset();
   if (videoUp) SDL_Quit();

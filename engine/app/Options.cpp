@@ -48,6 +48,22 @@ std::optional<double> Seconds(std::string_view s) {
   return t;
 }
 
+// NAME@SECONDS: a name of visible characters other than '@' and ',' (object names may hold
+// spaces inside), then the seconds.
+std::optional<NamedPress> Press(std::string_view s) {
+  const size_t at = s.rfind('@');
+  if (at == std::string_view::npos || at == 0) return {};
+  const std::string_view name = s.substr(0, at);
+  if (name.find('@') != std::string_view::npos || name.front() == ' ' || name.back() == ' ' ||
+      name.front() == '-')
+    return {};
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return {};
+  const auto t = Seconds(s.substr(at + 1));
+  if (!t) return {};
+  return NamedPress{std::string(name), *t};
+}
+
 // A file the run writes: a name, not a flag taken for one, in a folder that exists.
 bool FileInExistingFolder(const std::string& path) {
   if (path.empty() || path.front() == '-') return false;
@@ -120,6 +136,22 @@ class CommandLine {
               const auto t = Seconds(std::string_view(v).substr(from, comma - from));
               if (!t) return false;
               o.tapsAt.push_back(*t);
+              if (comma == v.size()) return true;
+              from = comma + 1;
+            }
+          });
+    Value("--press", "NAME@S,...",
+          "press the interface control named NAME at S simulated seconds\n"
+          "(as a tap on it; one not on screen then is logged)",
+          "presses as NAME@SECONDS separated by commas (like Play@1.5,Claim@12), each at most " +
+              Number(kMaxSeconds) + " seconds",
+          [&o](const std::string& v) {
+            o.presses.clear();
+            for (size_t from = 0;;) {
+              const size_t comma = std::min(v.find(',', from), v.size());
+              const auto press = Press(std::string_view(v).substr(from, comma - from));
+              if (!press) return false;
+              o.presses.push_back(*press);
               if (comma == v.size()) return true;
               from = comma + 1;
             }

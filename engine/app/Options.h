@@ -7,6 +7,13 @@
 
 namespace engine {
 
+// --press NAME@S: the interface control whose object is named NAME, pressed at S simulated
+// seconds as a tap on it would.
+struct NamedPress {
+  std::string name;
+  double at = 0;
+};
+
 struct AppOptions {
   bool headless = false;
   std::optional<double> seconds;  // stop after this much simulated time
@@ -15,8 +22,9 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   bool help = false;
   bool fullscreen = false;
-  std::vector<double> tapsAt;  // scripted presses, in simulated seconds
-  std::string screenshotPath;  // render the frame at `screenshotAt` into this PNG and exit
+  std::vector<double> tapsAt;       // scripted presses, in simulated seconds
+  std::vector<NamedPress> presses;  // scripted presses of named controls
+  std::string screenshotPath;       // render the frame at `screenshotAt` into this PNG and exit
   double screenshotAt = 0;
   int maxFps = 0;  // frame-rate cap; 0: the game's target frame rate, else 60
   bool vsync = true;

@@ -143,6 +143,10 @@ class UiSystem : public Subsystem {
   Selectable* focused() const;
   void SetFocus(Selectable* selectable);
   GameObject* pressed() const { return pressed_.Get(); }
+  // The topmost widget at `screen` (game-view pixels) that catches the pointer, over every
+  // canvas as last laid out; null over none. A press there goes to it or its nearest ancestor
+  // with a pointer handler.
+  GameObject* WidgetAt(glm::vec2 screen) const { return TopmostAt(screen, nullptr, nullptr); }
 
   FontAtlas& fonts();
   const std::vector<Canvas*>& canvases() const { return canvases_; }

@@ -2,7 +2,9 @@
 
 namespace Common::BaseLogic {
 
-int RateUsManager::RateUsShowCount() { return engine::Engine::Get().prefs().GetInt(kPrefsKey, 0); }
+int RateUsManager::RateUsShowCount() {
+  return engine::Engine::Get().prefs().GetInt(kPrefsKey, 0);
+}
 
 void RateUsManager::Init(bool isFirst) {
   _currentTimeBetweenRateUs = isFirst ? _timeFirstShow : _timeBetweenRateUs;

@@ -13,6 +13,8 @@ void TLFirebaseAnalytics::InitGame() {
 }
 
 void TLFirebaseAnalytics::Awake() {
+  // Known at once: the event hub reports levels only to a service that is awake.
+  SetInstance(this);
   engine().DontDestroyOnLoad(gameObject());
   if (!_client)
     _client = std::make_shared<LocalAnalyticsClient>(engine().platform().persistentDataPath() +

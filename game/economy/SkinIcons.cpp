@@ -35,7 +35,7 @@ using ShopManager::Skin;
 constexpr int kDrawScale = 2;
 constexpr int kDrawSize = SkinIcons::kBigSize * kDrawScale;
 // Part of every fingerprint: raise it when the drawing itself changes (view, light, sizes).
-constexpr int kDrawingVersion = 1;
+constexpr int kDrawingVersion = 2;
 // The hidden icon: the figure's outline in one dark colour, its edges as soft as the big icon's.
 constexpr Color kSilhouette{0.13f, 0.15f, 0.22f, 1};
 // A 3/4 view from the horse's left front, a little from above (the horse faces -z).
@@ -66,31 +66,42 @@ class Fnv {
 };
 
 // Averages `factor` x `factor` blocks, weighting colours by their cover so the transparent
-// background does not darken the edges.
-Image Shrink(const Image& src, int factor) {
+// background does not darken the edges. Whole numbers, rounded half up; the factor fixed at
+// compile time so the block loops unroll.
+template <int factor>
+Image Shrink(const Image& src) {
+  static_assert(factor * factor * 255 * 255 < (1 << 24), "a block's sums fit 32 bits");
   Image out(src.width() / factor, src.height() / factor);
-  const auto& in = src.pixels();
-  auto& px = out.pixels();
+  const std::uint8_t* in = src.pixels().data();
+  std::uint8_t* px = out.pixels().data();
+  const size_t stride = static_cast<size_t>(src.width()) * 4;
+  constexpr std::uint32_t area = factor * factor;
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) {
-      double r = 0, g = 0, b = 0, a = 0;
-      for (int dy = 0; dy < factor; ++dy)
-        for (int dx = 0; dx < factor; ++dx) {
-          const size_t i =
-              (static_cast<size_t>(y * factor + dy) * src.width() + x * factor + dx) * 4;
-          const double alpha = in[i + 3];
-          r += in[i] * alpha;
-          g += in[i + 1] * alpha;
-          b += in[i + 2] * alpha;
+      std::uint32_t r = 0, g = 0, b = 0, a = 0;
+      const std::uint8_t* block = in + static_cast<size_t>(y) * factor * stride + x * factor * 4;
+      for (int dy = 0; dy < factor; ++dy) {
+        const std::uint8_t* p = block + dy * stride;
+        for (int dx = 0; dx < factor; ++dx, p += 4) {
+          const std::uint32_t alpha = p[3];
+          r += p[0] * alpha;
+          g += p[1] * alpha;
+          b += p[2] * alpha;
           a += alpha;
         }
-      const size_t o = (static_cast<size_t>(y) * out.width() + x) * 4;
-      if (a > 0) {
-        px[o] = static_cast<std::uint8_t>(std::min(255.0, r / a + 0.5));
-        px[o + 1] = static_cast<std::uint8_t>(std::min(255.0, g / a + 0.5));
-        px[o + 2] = static_cast<std::uint8_t>(std::min(255.0, b / a + 0.5));
       }
-      px[o + 3] = static_cast<std::uint8_t>(a / (factor * factor) + 0.5);
+      std::uint8_t* o = px + (static_cast<size_t>(y) * out.width() + x) * 4;
+      if (a == 255 * area) {
+        // Fully covered (most of the figure): the plain mean, the division by a constant.
+        o[0] = static_cast<std::uint8_t>((2 * (r / 255) + area) / (2 * area));
+        o[1] = static_cast<std::uint8_t>((2 * (g / 255) + area) / (2 * area));
+        o[2] = static_cast<std::uint8_t>((2 * (b / 255) + area) / (2 * area));
+      } else if (a > 0) {
+        o[0] = static_cast<std::uint8_t>((2 * r + a) / (2 * a));
+        o[1] = static_cast<std::uint8_t>((2 * g + a) / (2 * a));
+        o[2] = static_cast<std::uint8_t>((2 * b + a) / (2 * a));
+      }
+      o[3] = static_cast<std::uint8_t>((2 * a + area) / (2 * area));
     }
   return out;
 }
@@ -243,8 +254,10 @@ SkinIcons::Pictures SkinIcons::Draw(engine::render::Renderer& renderer, Figure& 
   Image drawn = renderer.Capture(camera, figure.renderers);
   if (drawn.width() != kDrawSize || drawn.height() != kDrawSize) return {};
   Pictures p;
-  p.big = Shrink(drawn, kDrawScale);
-  p.small = Shrink(drawn, kDrawSize / kSmallSize);
+  p.big = Shrink<kDrawScale>(drawn);
+  // From the big one: the same average of the drawing's pixels (to a rounding), a quarter of
+  // the reading.
+  p.small = Shrink<SkinIcons::kBigSize / SkinIcons::kSmallSize>(p.big);
   p.hidden = Silhouette(p.big);
   return p;
 }
@@ -266,6 +279,63 @@ Image SkinIcons::ReadFresh(Skin skin, SkinIcon kind, const std::string& fingerpr
   return image;
 }
 
+const Image& SkinIcons::Pick(const Pictures& pictures, SkinIcon kind) {
+  switch (kind) {
+    case SkinIcon::Small:
+      return pictures.small;
+    case SkinIcon::Big:
+      return pictures.big;
+    case SkinIcon::BigHidden:
+      break;
+  }
+  return pictures.hidden;
+}
+
+void SkinIcons::Store(Skin skin, std::shared_ptr<const Pictures> pictures,
+                      const std::string& fingerprint) {
+  std::error_code ec;
+  fs::create_directories(Folder(), ec);
+  // Each file's bytes are made where it is written; the pictures are shared, never changed.
+  std::vector<engine::BackgroundWriter::File> files;
+  for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden})
+    files.push_back({IconFile(skin, k), [pictures, k]() -> std::optional<std::string> {
+                       const auto png = Pick(*pictures, k).EncodePng();
+                       if (png.empty()) return std::nullopt;
+                       return std::string(png.begin(), png.end());
+                     }});
+  // The fingerprint last: icons half written are drawn again next time.
+  files.push_back(
+      {LookFile(skin), [fingerprint] { return std::optional<std::string>(fingerprint); }});
+  if (!background_) {
+    if (auto outcome = engine::BackgroundWriter::WriteNow(files); !outcome.error.empty())
+      Warn(outcome);
+    return;
+  }
+  if (!writer_) writer_ = std::make_unique<engine::BackgroundWriter>();
+  pending_[skin] = Pending{writer_->Write(std::move(files)), std::move(pictures)};
+}
+
+void SkinIcons::Warn(const engine::BackgroundWriter::Outcome& outcome) {
+  engine::Log::Warning("[SkinIcons] Cannot cache " + outcome.failedPath + ": " + outcome.error);
+}
+
+void SkinIcons::TakeWritten() {
+  if (!writer_) return;
+  for (const auto& outcome : writer_->TakeFinished()) {
+    if (!outcome.error.empty()) Warn(outcome);
+    std::erase_if(pending_, [&](const auto& entry) { return entry.second.batch == outcome.batch; });
+  }
+}
+
+void SkinIcons::FinishWrites() {
+  if (writer_) writer_->Finish();
+  TakeWritten();
+}
+
+SkinIcons::~SkinIcons() {
+  FinishWrites();
+}
+
 Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon kind, bool keep) {
   for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden}) {
     const std::string name = IconName(skin, k);
@@ -275,6 +345,9 @@ Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon 
       return {};
     }
   }
+  // Drawn in this run and still being written: the same pictures.
+  if (auto it = pending_.find(skin); it != pending_.end())
+    return keep ? Pick(*it->second.pictures, kind) : Image();
   auto figure = BuildFigure(skin);
   if (!figure) return {};
   if (keep) {
@@ -286,39 +359,15 @@ Image SkinIcons::Ensure(engine::render::Renderer& renderer, Skin skin, SkinIcon 
       fresh = fresh && fs::is_regular_file(IconFile(skin, k));
     if (fresh) return {};
   }
-  Pictures p = Draw(renderer, *figure);
-  if (p.big.empty()) {
+  auto pictures = std::make_shared<Pictures>(Draw(renderer, *figure));
+  if (pictures->big.empty()) {
     engine::Log::Warning("[SkinIcons] Nothing was drawn for skin " + ShopManager::SkinName(skin));
     return {};
   }
   ++drawn_;
-  std::error_code ec;
-  fs::create_directories(Folder(), ec);
-  bool written = true;
-  for (auto [k, image] : {std::pair{SkinIcon::Small, &p.small}, std::pair{SkinIcon::Big, &p.big},
-                          std::pair{SkinIcon::BigHidden, &p.hidden}}) {
-    const std::string file = IconFile(skin, k);
-    if (const std::string failed = image->WritePng(file); !failed.empty()) {
-      engine::Log::Warning("[SkinIcons] Cannot cache " + file + ": " + failed);
-      written = false;
-    }
-  }
-  // The fingerprint last: icons half written are drawn again next time.
-  if (written) {
-    const std::string look = LookFile(skin);
-    if (const std::string failed = engine::WriteFileAtomically(look, figure->fingerprint, false);
-        !failed.empty())
-      engine::Log::Warning("[SkinIcons] Cannot cache " + look + ": " + failed);
-  }
-  switch (kind) {
-    case SkinIcon::Small:
-      return std::move(p.small);
-    case SkinIcon::Big:
-      return std::move(p.big);
-    case SkinIcon::BigHidden:
-      return std::move(p.hidden);
-  }
-  return {};
+  Image wanted = keep ? Pick(*pictures, kind) : Image();
+  Store(skin, std::move(pictures), figure->fingerprint);
+  return wanted;
 }
 
 std::shared_ptr<engine::ui::Sprite> SkinIcons::Get(Skin skin, SkinIcon kind) {
@@ -337,9 +386,11 @@ std::shared_ptr<engine::ui::Sprite> SkinIcons::Get(Skin skin, SkinIcon kind) {
 int SkinIcons::CacheAll() {
   auto* renderer = LiveRenderer();
   if (!renderer) return 0;
+  TakeWritten();
   const int before = drawn_;
   for (const auto& entry : DataSystem::DataManager::Instance().GetHorseResources().horseInfoDatas)
     Ensure(*renderer, entry.skin, SkinIcon::Small, false);
+  FinishWrites();
   return drawn_ - before;
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/CurrencyManager.h"
@@ -10,9 +11,12 @@
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
 #include "game/horse/HorseStuckablePart.h"
+#include "game/maingame/BonusGameScene.h"
+#include "game/maingame/LevelWindowsLayout.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
+#include "game/maingame/MainGameWindowsController.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 
@@ -28,13 +32,25 @@ std::string AutoPlayer::Line(std::int64_t shownLevel, const std::string& result,
 
 void AutoPlayer::Update() {
   if (_played >= levelsToPlay) return;
-  auto* controller = _controller.Get();
-  if (!controller) {
-    controller = engine().FindObjectOfType<MainGameController>();
-    if (!controller || !controller->levelReady()) return;
-    BeginLevel(*controller);
+  if (auto* bonus = engine().FindObjectOfType<BonusGameScreen>();
+      bonus && bonus != _bonusScreen.Get()) {
+    _bonusScreen = bonus;
+    NewScreen();
   }
-  if (_ended) return;
+  auto* controller = _controller.Get();
+  if (!controller && !_ended) {
+    controller = engine().FindObjectOfType<MainGameController>();
+    if (controller && controller->levelReady()) BeginLevel(*controller);
+  } else if (_ended) {
+    // The next level is a new controller; the one just ended stays until its scene goes.
+    auto* next = engine().FindObjectOfType<MainGameController>();
+    if (next && next != _controller.Get() && next->levelReady()) {
+      BeginLevel(*next);
+      controller = next;
+    }
+  }
+  UseWindows();
+  if (_ended || !controller) return;
   if (engine().time().time() - _levelStart >= kTimeoutSeconds) {
     EndLevel("timeout");
     if (_played < levelsToPlay)
@@ -44,7 +60,46 @@ void AutoPlayer::Update() {
   if (usePolicy) Decide(*controller);
 }
 
+void AutoPlayer::NewScreen() {
+  _pressedHere.clear();
+  _seenSince.clear();
+}
+
+void AutoPlayer::UseWindows() {
+  namespace N = Game::MainGame;
+  static const std::vector<std::string> kOrder = {N::ControlNames::Upgrade,
+                                                  N::ControlNames::Later,
+                                                  N::ControlNames::SkinTake,
+                                                  N::ControlNames::SkinMiss,
+                                                  N::ControlNames::Claim,
+                                                  N::ControlNames::Miss,
+                                                  N::ControlNames::Continue,
+                                                  N::ControlNames::NoThanks,
+                                                  N::ControlNames::Retry,
+                                                  "Chest1",
+                                                  "Chest2",
+                                                  "Chest3",
+                                                  BonusGameScreen::kContinue};
+  const double now = engine().time().unscaledTime();
+  std::map<std::string, engine::ui::Button*> shown;
+  for (auto* button : engine().FindObjectsOfType<engine::ui::Button>())
+    if (button->IsInteractable()) shown.emplace(button->gameObject().name(), button);
+  std::erase_if(_seenSince, [&](const auto& kv) { return !shown.contains(kv.first); });
+  for (const auto& [name, button] : shown) _seenSince.emplace(name, now);
+  for (const std::string& name : kOrder) {
+    auto it = shown.find(name);
+    if (it == shown.end() || _pressedHere.contains(name)) continue;
+    if (name == N::ControlNames::Continue && !(takeExtraLife && usePolicy)) continue;
+    if (now - _seenSince[name] < lookAtWindow) return;  // a player reads before pressing
+    _pressedHere.insert(name);
+    _presses.push_back(name);
+    it->second->OnClick.Raise();
+    return;
+  }
+}
+
 void AutoPlayer::BeginLevel(MainGameController& controller) {
+  NewScreen();
   _controller = &controller;
   _levelStart = engine().time().time();
   _lastTap = -1e9;
@@ -64,7 +119,10 @@ void AutoPlayer::BeginLevel(MainGameController& controller) {
   // The level's own objects go with the scene; these guards end with this bot.
   _victorySub =
       engine::ScopedSubscription(hub.GameVictoryEvent, *this, [this] { EndLevel("victory"); });
-  _overSub = engine::ScopedSubscription(hub.GameOverEvent, *this, [this] { EndLevel("defeat"); });
+  // A death with an extra life taken is no loss: the level is lost when its defeat window shows.
+  if (auto* windows = controller.mainGameWindowsController.Get())
+    _overSub = engine::ScopedSubscription(windows->DefeatShownEvent, *this,
+                                          [this] { EndLevel("defeat"); });
 }
 
 void AutoPlayer::EndLevel(const char* result) {
@@ -84,7 +142,6 @@ void AutoPlayer::EndLevel(const char* result) {
   // The hub outlives the level: drop this level's subscriptions before the next one.
   _victorySub.Reset();
   _overSub.Reset();
-  _controller.Reset();
   if (_played >= levelsToPlay) engine().Quit();
 }
 

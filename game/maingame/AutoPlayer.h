@@ -1,9 +1,14 @@
 #pragma once
 // A bot that plays levels on its own: it taps the jump button with a simple policy (or at
-// scripted times), goes through the loading scene between levels like a player, and prints one
-// line per level. It lives through scene changes and quits after the asked number of levels.
+// scripted times) and goes through the windows and the loading scene between levels like a
+// player: it buys the upgrade the tutorial offers (or puts it off), takes the victory reward by
+// the advert, takes one extra life a try by the advert and declines the next, retries a lost
+// level and opens the bonus game's chests. One line per level; it lives through scene changes
+// and quits after the asked number of levels.
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,12 @@ class AutoPlayer : public engine::Component {
   // random), as a player would; without it every attempt would replay the same fall.
   double retryJitter = 0.3;
   double heldTapDelay = 0.8;  // a horse an obstacle holds this long gets a tap to free it
+  // Scripted runs replay a player's taps to the end: the bot lets the extra-life offer run out.
+  bool takeExtraLife = true;
+  double lookAtWindow = 0.6;  // real seconds a control is on screen before the bot presses it
+
+  // The controls the bot pressed, in order (object names).
+  const std::vector<std::string>& presses() const { return _presses; }
 
   int levelsPlayed() const { return _played; }
   const std::vector<std::string>& lines() const { return _lines; }
@@ -44,6 +55,9 @@ class AutoPlayer : public engine::Component {
   void BeginLevel(MainGameController& controller);
   void EndLevel(const char* result);
   void Decide(MainGameController& controller);
+  // Presses the first control of its list that is on screen and not yet pressed on this screen.
+  void UseWindows();
+  void NewScreen();
 
   engine::Handle<MainGameController> _controller;
   double _levelStart = 0;
@@ -58,6 +72,10 @@ class AutoPlayer : public engine::Component {
   std::vector<std::string> _lines;
   std::vector<std::string> _results;
   engine::ScopedSubscription _victorySub, _overSub;
+  engine::Handle<engine::Component> _bonusScreen;
+  std::set<std::string> _pressedHere;
+  std::map<std::string, double> _seenSince;  // real time each shown control was first seen
+  std::vector<std::string> _presses;
 };
 
 }  // namespace Game::MainGame

@@ -1,16 +1,13 @@
 #include "game/maingame/MainGameWindowsController.h"
 
-#include <fmt/format.h>
-
-#include "engine/core/Log.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/ManagersContainer.h"
-#include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
-#include "game/localization/TLocalizationManager.h"
+#include "game/economy/UniqueSkinManager.h"
+#include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameProgress.h"
+#include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
-#include "game/startup/LoadingManager.h"
 
 namespace Game::MainGame {
 
@@ -20,28 +17,29 @@ void MainGameWindowsController::Init(
     const Managers::DataSystem::Data::LevelInformationData& /*levelInformation*/,
     MainGameProgress* progress) {
   _progressSource = progress;
-  auto* levels = ManagersContainer::Instance().levelManager.Get();
-  const std::int64_t shown =
-      levels ? Managers::LevelsSystem::LevelManager::ShownNumber(levels->State.CurrentLevel) : 1;
-  std::string format = TTools::TLocalizationManager::Instance().GetLocalText("level_value_text");
-  if (format.empty()) format = "{0}";
-  try {
-    _levelText = fmt::format(fmt::runtime(format), shown);
-  } catch (const fmt::format_error&) {
-    _levelText = std::to_string(shown);
+  if (auto* hud = hudWindow.Get()) hud->ForceShowWindow();
+  if (auto* w = mainGameWindow.Get()) w->UpdateLevelText();
+  auto& prefs = engine().prefs();
+  // The very first level of an installation starts straight away.
+  if (prefs.GetInt(Constants::PrefsKeys::FIRST_PLAY, 1) == 1) {
+    prefs.SetInt(Constants::PrefsKeys::FIRST_PLAY, 0);
+    return;
   }
+  auto* levels = ManagersContainer::Instance().levelManager.Get();
+  if (levels && levels->State.CurrentLevel == 1) ShowUpgradeTutorial();
 }
 
-int MainGameWindowsController::coins() const {
-  auto* currency = ManagersContainer::Instance().currencyManager.Get();
-  return currency ? currency->CurrencyCount() : 0;
+void MainGameWindowsController::ShowUpgradeTutorial() {
+  auto* tutorial = tutorialUpgradeWindow.Get();
+  if (!tutorial || engine().prefs().GetInt(Constants::PrefsKeys::TUTORIAL_UPGRADE, 1) != 1) return;
+  if (tutorial->Init()) tutorial->ForceShowWindow();
 }
 
 void MainGameWindowsController::Subscribe() {
   // Every respawn lets go of the progress and takes it again.
   if (auto* progress = _progressSource.Get(); progress && !_progressSub.IsActive())
     _progressSub = engine::ScopedSubscription(progress->ProgressChangedEvent, *this,
-                                              [this](float p) { _progress = p < 1 ? p : 1; });
+                                              [this](float p) { OnProgressChange(p); });
   if (_startSub.IsActive()) return;
   auto& hub = Managers::EventsContainer::Instance();
   _startSub = engine::ScopedSubscription(hub.StartGameEvent, *this, [this] { OnGameStart(); });
@@ -51,30 +49,61 @@ void MainGameWindowsController::Subscribe() {
 }
 
 void MainGameWindowsController::Unsubscribe() {
-  // The level's end is still shown after the controller lets go of the horse, so only the
-  // progress is released here; the hub's events end with this controller.
   _progressSub.Reset();
+  _startSub.Reset();
+  _victorySub.Reset();
+  _overSub.Reset();
+}
+
+void MainGameWindowsController::OnGameStart() {
+  if (auto* w = mainGameWindow.Get()) w->ShowWindow();
+}
+
+void MainGameWindowsController::OnProgressChange(float progress) {
+  _progress = progress < 1 ? progress : 1;
+  if (auto* w = mainGameWindow.Get()) w->SetLevelProgress(_progress);
 }
 
 void MainGameWindowsController::OnGameVictory() {
-  if (!_resultText.empty()) return;
-  _progress = 1;
-  _resultText = TTools::TLocalizationManager::Instance().GetLocalText("victory_text");
-  if (_resultText.empty()) _resultText = "Victory!";
-  StartCoroutine(LoadNextAfterPause());
+  OnProgressChange(1);
+  SoundManager::Instance().PlayOneShot(SoundType::Finish);
+  if (!TryShowUniqueSkinWindow()) ShowVictoryWindow();
+  Unsubscribe();
+}
+
+bool MainGameWindowsController::TryShowUniqueSkinWindow() {
+  auto* unique = ManagersContainer::Instance().uniqueSkinManager.Get();
+  auto* window = uniqueSkinWindow.Get();
+  if (!unique || !window || !unique->IsReadyToAddProgress()) return false;
+  unique->AddProgress();
+  unique->ResetCounter();
+  Managers::ShopManager::Skin skin{};
+  unique->TryGetNextSkin(skin);
+  window->WindowHideDelegate = [this] { ShowVictoryWindow(); };
+  window->ShowWindow(unique->PreviousProgressValue(), unique->CurrentProgressValue(), skin,
+                     unique->IsReadyToUnlockSkin());
+  return true;
+}
+
+void MainGameWindowsController::ShowVictoryWindow() {
+  if (auto* window = uniqueSkinWindow.Get()) window->WindowHideDelegate = nullptr;
+  if (auto* v = victoryWindow.Get()) v->ShowWindow();
 }
 
 void MainGameWindowsController::OnGameOver() {
-  if (!_resultText.empty()) return;
-  _resultText = TTools::TLocalizationManager::Instance().GetLocalText("defeat_text");
-  if (_resultText.empty()) _resultText = "Defeat";
-  StartCoroutine(LoadNextAfterPause());
+  if (auto* extra = extraLifeWindow.Get()) {
+    extra->CloseWindowDelegate = [this] { ShowDefeat(); };
+    extra->ShowWindow();
+  } else {
+    ShowDefeat();
+  }
+  Unsubscribe();
 }
 
-engine::Routine MainGameWindowsController::LoadNextAfterPause() {
-  co_await engine::WaitForSecondsRealtime(kPauseBeforeNextLoad);
-  // The level manager has already moved on after a victory; a defeat replays the same level.
-  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
+void MainGameWindowsController::ShowDefeat() {
+  SoundManager::Instance().PlayOneShot(SoundType::Defeat);
+  if (auto* d = defeatWindow.Get()) d->ShowWindow();
+  DefeatShownEvent.Raise();
 }
 
 }  // namespace Game::MainGame

@@ -1,12 +1,34 @@
 #pragma once
-// The level's screens. For now a plain HUD: the level number, the progress along the track and
-// the coins, and a short word at the end of the level; the full windows come with the menus.
-#include <optional>
-#include <string>
-
+// Decides which of the level's windows show when: the HUD at level start (and the upgrade
+// tutorial on the second level), the in-level window from the first jump, the prize-skin
+// progress and the victory window at the finish, the extra-life offer and then the defeat window
+// on death.
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/core/DataSystem/Data/LevelsResources.h"
+
+namespace UI::HUD {
+class HUDWindow;
+}
+namespace UI::GameWindow {
+class MainGameWindow;
+}
+namespace UI::VictoryWindow {
+class VictoryWindow;
+}
+namespace UI::ExtraLifeWindow {
+class ExtraLifeWindow;
+}
+namespace UI::Defeat {
+class DefeatWindow;
+}
+namespace UI::UniqueSkin {
+class UniqueSkinWindow;
+}
+namespace UI {
+class UpgradeTutorialWindow;
+}
 
 namespace Game::MainGame {
 
@@ -14,31 +36,36 @@ class MainGameProgress;
 
 class MainGameWindowsController : public engine::Component {
  public:
-  static constexpr double kPauseBeforeNextLoad = 1.5;  // real seconds after the level's end
+  engine::Handle<UI::GameWindow::MainGameWindow> mainGameWindow;
+  engine::Handle<UI::ExtraLifeWindow::ExtraLifeWindow> extraLifeWindow;
+  engine::Handle<UI::Defeat::DefeatWindow> defeatWindow;
+  engine::Handle<UI::VictoryWindow::VictoryWindow> victoryWindow;
+  engine::Handle<UI::HUD::HUDWindow> hudWindow;
+  engine::Handle<UI::UniqueSkin::UniqueSkinWindow> uniqueSkinWindow;
+  engine::Handle<UI::UpgradeTutorialWindow> tutorialUpgradeWindow;
+
+  // The level is lost for good: the defeat window is shown (an extra life taken is no loss).
+  engine::Event<> DefeatShownEvent;
 
   void Init(const Managers::DataSystem::Data::LevelInformationData& levelInformation,
             MainGameProgress* progress);
   void Subscribe();
   void Unsubscribe();
 
-  // What the HUD shows.
-  const std::string& levelText() const { return _levelText; }
   float progress() const { return _progress; }
-  int coins() const;
-  const std::string& resultText() const { return _resultText; }
-  bool started() const { return _started; }
 
  private:
-  void OnGameStart() { _started = true; }
+  void ShowUpgradeTutorial();
+  void OnGameStart();
+  void OnProgressChange(float progress);
   void OnGameVictory();
   void OnGameOver();
-  engine::Routine LoadNextAfterPause();
+  bool TryShowUniqueSkinWindow();
+  void ShowVictoryWindow();
+  void ShowDefeat();
 
   engine::Handle<MainGameProgress> _progressSource;
-  std::string _levelText;
-  std::string _resultText;
   float _progress = 0;
-  bool _started = false;
   engine::ScopedSubscription _progressSub, _startSub, _victorySub, _overSub;
 };
 

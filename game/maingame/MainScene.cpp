@@ -7,7 +7,7 @@
 #include "game/horse/Landing.h"
 #include "game/horse/LandingLabels.h"
 #include "game/maingame/CameraMultipleTarget.h"
-#include "game/maingame/LevelHud.h"
+#include "game/maingame/LevelWindowsLayout.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
@@ -16,7 +16,6 @@
 #include "game/maingame/MainGameWorldController.h"
 #include "game/maingame/MainMapSystem/LevelRepeater.h"
 #include "game/maingame/UnstuckController.h"
-#include "game/startup/LoadingWindow.h"
 
 namespace Game::MainGame {
 
@@ -82,17 +81,7 @@ void BuildMainScene(engine::Engine& e) {
   controller.landingController = &landing;
   controller.unstuckController = &unstuck;
   controller.mainGameWindowsController = &windows;
-  BuildLevelHud(e, windows);
-}
-
-void BuildLoadScene(engine::Engine& e) {
-  render::RenderWorld::Of(e).settings = render::RenderSettings{};
-  GameObject& cameraObject = e.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.AddComponent<render::Camera>();
-  auto& bar = BuildLoadingScreen(e);
-  GameObject& window = e.CreateObject("LoadingWindow");
-  window.AddComponent<UI::LoadingWindow::LoadingWindow>()._progressBar = &bar;
+  BuildLevelWindows(e, windows, controller, input);
 }
 
 }  // namespace Game::MainGame

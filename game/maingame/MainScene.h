@@ -7,6 +7,4 @@ namespace Game::MainGame {
 // The level scene "Main": the level's controllers, the map and horse parents, the camera rig,
 // the sun and the landing labels.
 void BuildMainScene(engine::Engine& engine);
-// The loading scene "Load": its window and bar over the sky.
-void BuildLoadScene(engine::Engine& engine);
 }  // namespace Game::MainGame

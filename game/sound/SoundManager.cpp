@@ -22,8 +22,11 @@ void SoundManager::Awake() {
                                                        [this] { CheckSoundsEnable(); });
   // Scene loads may change the settings object; look again a little after each one.
   _loadSubscription = engine::ScopedSubscription(
-      Tallowmere::UI::Loading::LoadingManager::Instance().LoadFinishEvent, *this,
-      [this] { Invoke("CheckSoundsEnable", 0.5, [this] { CheckSoundsEnable(); }); });
+      Tallowmere::UI::Loading::LoadingManager::Instance().LoadFinishEvent, *this, [this] {
+        Invoke("CheckSoundsEnable", 0.5, [this] { CheckSoundsEnable(); });
+        // Every scene the loading manager brings is a level or a menu: they share the music.
+        if (backMusicInLoadedScenes) StartBackMusic();
+      });
 }
 
 void SoundManager::CheckSoundsEnable() {

@@ -17,6 +17,9 @@ class SoundManager : public Utilities::Singleton<SoundManager> {
   // Null: the packaged table, loaded when the manager wakes.
   std::shared_ptr<SoundResources> resources;
   float defaultVolume = 1;
+  // The background music plays from the first scene the loading manager brings on (levels,
+  // menus); the start-up and loading screens before it are quiet.
+  bool backMusicInLoadedScenes = true;
 
   void PlayOneShot(SoundType sound);
   void PlaySound(SoundType sound, bool loop, engine::Transform* position = nullptr);

@@ -29,6 +29,8 @@ class LoadingManager : public Utilities::Singleton<LoadingManager> {
 
   bool isFirstLoad() const { return _isFirstLoad; }
   bool loadInFlight() const { return static_cast<bool>(_asyncOperation); }
+  // From Load until the new scene has replaced the loading scene.
+  bool loading() const { return _loadRequested; }
 
   void Awake() override;
 
@@ -41,6 +43,8 @@ class LoadingManager : public Utilities::Singleton<LoadingManager> {
   std::shared_ptr<engine::AsyncOperation> _asyncOperation;
   engine::ScopedSubscription _completedSubscription;
   bool _isFirstLoad = true;
+  bool _loadRequested = false;
+  std::string _loadingScene;
 };
 
 }  // namespace Tallowmere::UI::Loading

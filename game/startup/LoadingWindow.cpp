@@ -1,5 +1,8 @@
 #include "game/startup/LoadingWindow.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "game/startup/LoadingManager.h"
 
 namespace UI::LoadingWindow {
@@ -16,6 +19,7 @@ void LoadingWindow::StartLoading(float loadingDuration) {
   // A zero or negative duration would divide by zero: such a bar is simply full at once.
   _progressMultiplier = loadingDuration > 0 ? 1.0f / loadingDuration : 0.0f;
   if (loadingDuration <= 0) _progress = 1;
+  _startedAt = engine().time().unscaledTime();
 }
 
 void LoadingWindow::ResetParams() {
@@ -25,7 +29,13 @@ void LoadingWindow::ResetParams() {
 }
 
 void LoadingWindow::Update() {
-  if (_passedTime <= _loadingDuration && _loadingDuration > 0) {
+  const bool held = engine().time().unscaledTime() - _startedAt >
+                    std::max(0.0f, _loadingDuration) + maxHoldSeconds;
+  if (held && !_gaveUp) {
+    _gaveUp = true;
+    engine::Log::Warning("[LoadingWindow] the loading view was held too long; the game goes on");
+  }
+  if (_passedTime <= _loadingDuration && _loadingDuration > 0 && !held) {
     // Game time: a full-screen advert over the loading view (time scale 0) holds the bar, so the
     // next scene does not take over under the advert.
     const float dt = engine().time().deltaTime();

@@ -12,6 +12,9 @@ class LoadingWindow : public engine::Component {
  public:
   engine::Handle<UI::Common::ProgressBar> _progressBar;
   float showFadeDuration = 0.5f;
+  // Real seconds past its duration after which the view is done even if game time stood still
+  // (an advert that never closes, a time scale left at 0): the loading never waits for ever.
+  float maxHoldSeconds = 30;
 
   void Start() override;
   void Update() override;
@@ -27,6 +30,8 @@ class LoadingWindow : public engine::Component {
   float _progressMultiplier = 0;
   float _passedTime = 0;
   float _progress = 0;
+  double _startedAt = 0;  // real seconds
+  bool _gaveUp = false;
 };
 
 }  // namespace UI::LoadingWindow

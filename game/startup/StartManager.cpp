@@ -10,6 +10,7 @@ void StartManager::Awake() {
   TLFirebaseAnalytics::InitGame();
 }
 
+// The adverts were waited for in the bootstrap (with a time-out); the start goes on from here.
 void StartManager::Start() {
   if (needWait) {
     StartCoroutine(WaitAndLoad());
@@ -33,6 +34,10 @@ void StartManager::Initial() {
 }
 
 void StartManager::Load() {
+  if (!routeTo.empty()) {
+    LoadingManager::Instance().Load(routeTo);
+    return;
+  }
   switch (startScene) {
     case StartScene::Main:
       LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);

@@ -13,6 +13,8 @@ class StartManager : public engine::Component {
   StartScene startScene = StartScene::Main;
   bool needWait = false;
   std::vector<std::string> _instanceTransforms;  // object templates to create at start
+  // The run's own choice of first scene (--scene NAME), loaded in place of startScene.
+  std::string routeTo;
 
   void Awake() override;
   void Start() override;

@@ -3,21 +3,19 @@
 #include <vector>
 
 #include "engine/app/Options.h"
+#include "support/ParseArgs.h"
 
 namespace {
 
-std::optional<engine::AppOptions> Parse(std::vector<const char*> args, std::string& error) {
-  args.insert(args.begin(), "horsegame");
-  return engine::ParseOptions(static_cast<int>(args.size()), args.data(), error);
-}
+using testing_support::ParseArgs;
 
 TEST(ScreenshotOptionsTest, ScreenshotTakesAFileAndATime) {
   std::string error;
-  auto o = Parse({"--scene", "render-demo", "--screenshot", "out.png", "--at", "2.5"}, error);
+  auto o = ParseArgs({"--scene", "render-demo", "--screenshot", "out.png", "--at", "2.5"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->screenshotPath, "out.png");
   EXPECT_DOUBLE_EQ(o->screenshotAt, 2.5);
-  auto plain = Parse({"--screenshot", "a.png", "--fps", "30", "--no-vsync", "--gles"}, error);
+  auto plain = ParseArgs({"--screenshot", "a.png", "--fps", "30", "--no-vsync", "--gles"}, error);
   ASSERT_TRUE(plain) << error;
   EXPECT_DOUBLE_EQ(plain->screenshotAt, 0);
   EXPECT_EQ(plain->maxFps, 30);
@@ -38,7 +36,7 @@ TEST(ScreenshotOptionsTest, RejectsWhatCannotWork) {
   };
   for (const auto& args : bad) {
     std::string error;
-    EXPECT_FALSE(Parse(args, error)) << args.front() << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_FALSE(ParseArgs(args, error)) << args.front() << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(error.empty());
   }
 }

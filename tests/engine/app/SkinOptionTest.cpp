@@ -4,27 +4,27 @@
 #include <vector>
 
 #include "engine/app/Options.h"
+#include "support/ParseArgs.h"
 
 namespace {
 
 const std::vector<std::string> kSkins = {"Default", "Zebra", "Naruto_Humanoid"};
 
-std::optional<engine::AppOptions> Parse(std::vector<const char*> args, std::string& error,
-                                        const std::vector<std::string>& skins = kSkins) {
-  args.insert(args.begin(), "horsegame");
-  return engine::ParseOptions(static_cast<int>(args.size()), args.data(), error, skins);
+std::optional<engine::AppOptions> ParseSkinArgs(std::vector<const char*> args, std::string& error,
+                                                const std::vector<std::string>& skins = kSkins) {
+  return testing_support::ParseArgs(std::move(args), error, skins);
 }
 
 TEST(SkinOptionTest, TakesOneOfTheProgramsNames) {
   std::string error;
-  auto o = Parse({"--skin", "Naruto_Humanoid", "--headless"}, error);
+  auto o = ParseSkinArgs({"--skin", "Naruto_Humanoid", "--headless"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->skin, "Naruto_Humanoid");
   EXPECT_TRUE(o->headless);
-  auto joined = Parse({"--skin=Zebra"}, error);
+  auto joined = ParseSkinArgs({"--skin=Zebra"}, error);
   ASSERT_TRUE(joined) << error;
   EXPECT_EQ(joined->skin, "Zebra");
-  auto none = Parse({"--headless"}, error);
+  auto none = ParseSkinArgs({"--headless"}, error);
   ASSERT_TRUE(none) << error;
   EXPECT_EQ(none->skin, "");
 }
@@ -45,17 +45,17 @@ TEST(SkinOptionTest, RefusesANameTheProgramLacksAndSaysWhichItTakes) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(Parse(c.args, error)) << c.error;
+    EXPECT_FALSE(ParseSkinArgs(c.args, error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
 }
 
 TEST(SkinOptionTest, WithoutNamesAnyPlainNameIsKeptForTheProgramToJudge) {
   std::string error;
-  auto o = Parse({"--skin", "Anything"}, error, {});
+  auto o = ParseSkinArgs({"--skin", "Anything"}, error, {});
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->skin, "Anything");
-  EXPECT_FALSE(Parse({"--skin", "--headless"}, error, {}));
+  EXPECT_FALSE(ParseSkinArgs({"--skin", "--headless"}, error, {}));
   EXPECT_EQ(error, "--skin needs a skin name, got '--headless'");
 }
 

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "support/EnvGuard.h"
 #include "support/TestEngine.h"
 
 using engine::AudioClip;
@@ -26,26 +27,9 @@ using testing_support::TestEngine;
 
 namespace {
 
-constexpr double kFrame = 0.125;
+constexpr double kAudioFrame = 0.125;
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::EnvGuard;
 
 std::string Sound(const std::string& file) {
   return engine::Platform::FindAssetsDir() + "/sounds/" + file;
@@ -96,7 +80,7 @@ class AudioTest : public ::testing::TestWithParam<AudioSystemConfig> {
   AudioSource& Source(const std::string& name = "src") {
     return e->CreateObject(name).AddComponent<AudioSource>();
   }
-  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kFrame)), kFrame); }
+  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kAudioFrame)), kAudioFrame); }
 
   TestEngine e{"audio"};
   AudioSystem& sys;
@@ -208,7 +192,7 @@ TEST_P(AudioDistanceTest, PositionalVolumeFallsWithDistance) {
   src.SetMinDistance(10);
   src.SetMaxDistance(15);
   src.PlayOneShot(AudioClip::Tone("t", 440, 1));
-  e.Frames(1, kFrame);
+  e.Frames(1, kAudioFrame);
   EXPECT_NEAR(sys.NowPlaying().at(0).gain, GetParam().expectedGain, 1e-5);
 }
 
@@ -264,9 +248,9 @@ TEST(AudioOutputTest, FailingDeviceFallsBackToSilentPlay) {
   EXPECT_TRUE(log.Contains("[Audio] No sound device"));
   auto& src = e->CreateObject("s").AddComponent<AudioSource>();
   src.PlayOneShot(AudioClip::Tone("t", 440, 0.25f));
-  e.Frames(1, kFrame);
+  e.Frames(1, kAudioFrame);
   EXPECT_TRUE(src.isPlaying());
-  e.Frames(1, kFrame);
+  e.Frames(1, kAudioFrame);
   EXPECT_FALSE(src.isPlaying());
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using Marks = std::vector<std::string>;
 
-class Recorder : public engine::Component {
+class FrameEndRecorder : public engine::Component {
  public:
   Marks* marks = nullptr;
   void LateUpdate() override { marks->push_back("late"); }
@@ -39,7 +39,7 @@ TEST(FrameEndTest, RaisedOnceAFrameAfterEndOfFrameRoutinesAndSubsystems) {
   TestEngine e("frame-ended");
   Marks marks;
   e->AddSubsystem<EndFrameRecorder>(marks);
-  auto& recorder = e->CreateObject("r").AddComponent<Recorder>();
+  auto& recorder = e->CreateObject("r").AddComponent<FrameEndRecorder>();
   recorder.marks = &marks;
   recorder.StartCoroutine(recorder.AtEndOfFrames());
   e->frameEnded.Subscribe([&] { marks.push_back("ended"); });

@@ -14,13 +14,15 @@ using testing_support::TestEngine;
 
 namespace {
 
-constexpr double kFrame = 0.125;
+constexpr double kSequenceFrame = 0.125;
 
 class SequenceTest : public ::testing::Test {
  protected:
   SequenceTest() : runner(engine::TweenRunner::Of(*e)) {}
   engine::Transform& Make(const std::string& name) { return e->CreateObject(name).transform(); }
-  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kFrame)), kFrame); }
+  void Seconds(double s) {
+    e.Frames(static_cast<int>(std::lround(s / kSequenceFrame)), kSequenceFrame);
+  }
 
   TestEngine e{"sequence"};
   engine::TweenRunner& runner;

@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenShortcuts.h"
-#include "support/TestEngine.h"
 #include "support/LogGuard.h"
+#include "support/TestEngine.h"
 
 using engine::Ease;
 using engine::LoopType;
@@ -18,7 +18,7 @@ using testing_support::TestEngine;
 namespace {
 
 // Frames of 1/8 s keep the arithmetic exact.
-constexpr double kFrame = 0.125;
+constexpr double kTweenFrame = 0.125;
 
 class TweenTest : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class TweenTest : public ::testing::Test {
     o.transform().SetPosition(at);
     return o.transform();
   }
-  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kFrame)), kFrame); }
+  void Seconds(double s) { e.Frames(static_cast<int>(std::lround(s / kTweenFrame)), kTweenFrame); }
 
   TestEngine e{"tween"};
   engine::TweenRunner& runner;
@@ -131,7 +131,7 @@ TEST_F(TweenTest, SnappingKeepsWholeUnitsOnEveryFrame) {
   auto& t = Make("a");
   engine::DOLocalMove(t, {10, -7, 3}, 1, true).SetEase(Ease::InOutSine);
   for (int i = 0; i < 8; ++i) {
-    e.Frames(1, kFrame);
+    e.Frames(1, kTweenFrame);
     const glm::vec3 p = t.localPosition();
     EXPECT_EQ(p, glm::round(p)) << "frame " << i;
   }
@@ -355,7 +355,7 @@ TEST_F(TweenTest, EndlessSpinKeepsItsPrecisionAfterManyTurns) {
   engine::DOLocalRotate(t, {0, 360, 0}, 0.5f, engine::RotateMode::LocalAxisAdd)
       .SetEase(Ease::Linear)
       .SetLoops(-1, LoopType::Incremental);
-  e.Frames(400001, kFrame);  // a hundred thousand and a quarter turns
+  e.Frames(400001, kTweenFrame);  // a hundred thousand and a quarter turns
   const glm::vec3 fwd = t.rotation() * glm::vec3(0, 0, 1);
   EXPECT_NEAR(fwd.x, 1, 1e-5);
   EXPECT_NEAR(fwd.z, 0, 1e-3);

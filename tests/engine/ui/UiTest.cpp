@@ -12,6 +12,10 @@ using testing_support::TestEngine;
 
 namespace {
 
+// Other files of a batch may bring engine::render's names of the same spelling.
+using engine::ui::Batch;
+using engine::ui::Image;
+
 // Counts the game's presses as a level's jump control does: in Update, after the interface.
 class PressProbe : public engine::Component {
  public:

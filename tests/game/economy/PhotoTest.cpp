@@ -18,6 +18,8 @@
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
 
+namespace {
+
 using engine::Color;
 using engine::LogCapture;
 using engine::render::Camera;
@@ -26,8 +28,6 @@ using engine::render::Texture2D;
 using Managers::ScreenshotsSystem::ScreenshotManager;
 using TextureCapture::CameraCapture;
 using TextureCapture::TextureSaver;
-
-namespace {
 
 bool Same(const Color& a, const Color& b) {
   return std::abs(a.r - b.r) <= 0.01f && std::abs(a.g - b.g) <= 0.01f &&

@@ -6,8 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "game/GameSetup.h"
@@ -82,6 +86,7 @@ TEST_F(SkinIconsTest, DrawnOnceThenReadFromTheCacheByTheNextRun) {
     EXPECT_NE(run.icons().Get(Skin::Zebra, SkinIcon::BigHidden), nullptr);
     EXPECT_EQ(run.icons().skinsDrawn(), 1);
     EXPECT_EQ(run.icons().Get(Skin::Zebra, SkinIcon::Small), small) << "kept, not made again";
+    run.icons().FinishWrites();
     // Files under the catalogue's names, and the figure drawn out of sight is gone.
     for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden})
       EXPECT_TRUE(fs::is_regular_file(Cache() + "/" + SkinIcons::IconName(Skin::Zebra, k) + ".png"))
@@ -186,6 +191,85 @@ TEST_F(SkinIconsTest, TheGalleryAsksAfterItsFirstFrameAndItsViewShowsNoIconFigur
     EXPECT_NE(icon->sprite, nullptr);
   }
   EXPECT_EQ(run.engine().Find("SkinIconStage", true), nullptr);
+}
+
+// What was drawn is what lands on disk, whether written on the writer's thread or on the asking
+// one, with the fingerprint beside it.
+TEST_F(SkinIconsTest, TheFilesHoldWhatWasDrawn) {
+  for (bool background : {true, false}) {
+    SCOPED_TRACE(background ? "written in the background" : "written at once");
+    const std::string data = dir + (background ? "/background" : "/at-once");
+    const std::string cache = data + "/cache/" + SkinIcons::kFolderName;
+    IconRun run(data, &gl);
+    run.icons().SetBackgroundWrites(background);
+    std::vector<Image> drawn;
+    for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden}) {
+      auto sprite = run.icons().Get(Skin::Unicorn, k);
+      ASSERT_NE(sprite, nullptr);
+      drawn.push_back(sprite->texture()->image());
+    }
+    EXPECT_EQ(run.icons().skinsDrawn(), 1);
+    if (!background) {
+      EXPECT_TRUE(fs::is_regular_file(cache + "/Unicorn.look")) << "before Get returned";
+    }
+    run.icons().FinishWrites();
+    int i = 0;
+    for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden}) {
+      const Image file =
+          Image::ReadPng(cache + "/" + SkinIcons::IconName(Skin::Unicorn, k) + ".png");
+      const auto diff = Compare(drawn[i++], file, 0);
+      EXPECT_TRUE(diff.sameSize) << SkinIcons::IconName(Skin::Unicorn, k);
+      EXPECT_EQ(diff.maxChannelDelta, 0) << SkinIcons::IconName(Skin::Unicorn, k);
+    }
+    std::string look;
+    ASSERT_TRUE(engine::ReadFile(cache + "/Unicorn.look", look));
+    EXPECT_EQ(look.size(), 16u);
+    for (const auto& e : fs::directory_iterator(cache))
+      EXPECT_EQ(e.path().filename().string().find(engine::kAtomicTempInfix), std::string::npos)
+          << e.path();
+  }
+}
+
+// The run ends with icons still queued: they are written before it is over, and the next run
+// reads them.
+TEST_F(SkinIconsTest, ARunThatEndsWritesEveryIconItDrew) {
+  const std::vector<Skin> skins{Skin::Default, Skin::Zebra, Skin::Dragon, Skin::Pegasus};
+  {
+    IconRun run(dir, &gl);
+    for (Skin s : skins) ASSERT_NE(run.icons().Get(s, SkinIcon::Small), nullptr);
+  }
+  IconRun again(dir, &gl);
+  for (Skin s : skins)
+    for (SkinIcon k : {SkinIcon::Small, SkinIcon::Big, SkinIcon::BigHidden})
+      EXPECT_NE(again.icons().Get(s, k), nullptr);
+  EXPECT_EQ(again.icons().skinsDrawn(), 0);
+  EXPECT_EQ(again.icons().filesRead(), static_cast<int>(skins.size()) * 3);
+}
+
+// One icon file cannot be written: a warning names it, no fingerprint is left, and the next run
+// draws the skin again.
+TEST_F(SkinIconsTest, AFailedWriteIsToldAndLeavesNoFingerprint) {
+  std::string big;
+  {
+    engine::LogCapture log;
+    IconRun run(dir, &gl);
+    big = Cache() + "/" + SkinIcons::IconName(Skin::Zebra, SkinIcon::Big) + ".png";
+    fs::create_directories(big);  // a folder where the file should go
+    ASSERT_NE(run.icons().Get(Skin::Zebra, SkinIcon::Small), nullptr) << "drawn all the same";
+    run.icons().FinishWrites();
+    EXPECT_TRUE(log.Contains("Cannot cache " + big, engine::LogLevel::Warning));
+    EXPECT_FALSE(fs::exists(Cache() + "/Zebra.look"));
+    // Its pictures are let go with the failure: asking again draws again.
+    ASSERT_NE(run.icons().Get(Skin::Zebra, SkinIcon::Big), nullptr);
+    EXPECT_EQ(run.icons().skinsDrawn(), 2);
+  }
+  fs::remove_all(big);
+  IconRun again(dir, &gl);
+  ASSERT_NE(again.icons().Get(Skin::Zebra, SkinIcon::Small), nullptr);
+  EXPECT_EQ(again.icons().skinsDrawn(), 1);
+  again.icons().FinishWrites();
+  EXPECT_TRUE(fs::is_regular_file(Cache() + "/Zebra.look"));
+  EXPECT_TRUE(fs::is_regular_file(big));
 }
 
 TEST(SkinIconsHeadlessTest, WithoutARendererThereAreNoIconsAndNoFiles) {

@@ -13,8 +13,9 @@
 #include "engine/core/Platform.h"
 #include "game/localization/TLocalizationManager.h"
 #include "game/localization/TTextSource.h"
-#include "support/TestEngine.h"
+#include "support/EnvGuard.h"
 #include "support/LogGuard.h"
+#include "support/TestEngine.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -28,25 +29,7 @@ const char* kMissing = "Не найден ключ локализации: ";
 const char* kDuplicate = "В словаре локализации есть дубликаты! Они будут пропущены.";
 const char* kUnknownLanguage = "Язык сменён на неизвестый, будет использован язык по умолчанию.";
 
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvGuard() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::EnvGuard;
 
 // An assets folder of our own with the given text resources, and an engine that reads it.
 class TextFixture {
@@ -222,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Names, ResourceNameTest,
                                            std::string("Tab\0le", 6)));
 
 TEST(TextSourceTest, PlainNamesStayInTheTextsFolder) {
-  EXPECT_EQ(TTextSource::ResourcePath("/assets", "Localization"), "/assets/localization/Localization.xml");
-  EXPECT_EQ(TTextSource::ResourcePath("/assets", "ui-v2.extra"), "/assets/localization/ui-v2.extra.xml");
+  EXPECT_EQ(TTextSource::ResourcePath("/assets", "Localization"),
+            "/assets/localization/Localization.xml");
+  EXPECT_EQ(TTextSource::ResourcePath("/assets", "ui-v2.extra"),
+            "/assets/localization/ui-v2.extra.xml");
 }
 
 TEST(TextSourceTest, UnreadableResourceLeavesAnEmptyTableAndOneError) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/economy/CurrencyManager.h"
+#include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameWindowsController.h"
 #include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
@@ -27,7 +28,9 @@ TEST(LargestLevel, IsShownPlayedAndKeptWithoutOverflow) {
   ASSERT_NE(controller, nullptr);
   auto* windows = controller->mainGameWindowsController.Get();
   ASSERT_NE(windows, nullptr);
-  EXPECT_NE(windows->levelText().find("2147483648"), std::string::npos) << windows->levelText();
+  ASSERT_TRUE(windows->mainGameWindow && windows->mainGameWindow->levelText);
+  const std::string shown = windows->mainGameWindow->levelText->text();
+  EXPECT_NE(shown.find("2147483648"), std::string::npos) << shown;
   const auto lines = run.RunUntilDone();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("level 2147483648: victory after ", 0), 0u) << lines[0];

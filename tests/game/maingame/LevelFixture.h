@@ -33,6 +33,8 @@ class LevelRun {
     engine_->scenes().LoadScene(0);
     return bot;
   }
+  // Starts the game with no bot: the test is the player.
+  void StartAlone() { engine_->scenes().LoadScene(0); }
   // Runs until the bot is done (or `limit` simulated seconds pass); returns its lines.
   std::vector<std::string> RunUntilDone(double limit = 400) {
     double t = 0;
@@ -54,6 +56,16 @@ class LevelRun {
     }
     return nullptr;
   }
+  // Frames until `done` holds (or `limit` simulated seconds pass); false on the limit.
+  template <typename F>
+  bool RunUntil(F&& done, double limit = 30) {
+    for (double t = 0; t < limit; t += 1.0 / 60) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       if (script_) script_->Feed(engine_->input(), engine_->time().time());

@@ -46,6 +46,7 @@ class LoadingFlowTest : public ::testing::Test {
 
 TEST_F(LoadingFlowTest, DurationsFollowTheKindOfStart) {
   auto& m = LoadingManager::Instance();
+  EXPECT_FLOAT_EQ(m.GetLoadingDuration(), 3);  // absent: a fresh installation
   e->prefs().SetInt("first_load", 1);
   EXPECT_FLOAT_EQ(m.GetLoadingDuration(), 3);
   e->prefs().SetInt("first_load", 0);
@@ -63,9 +64,11 @@ TEST_F(LoadingFlowTest, StartRoutesThroughTheLoadingSceneAndHoldsUntilTheBarRuns
   e->scenes().LoadScene("Start");
   ASSERT_GT(RunUntilScene("Load"), 0);
   EXPECT_EQ(loadEvents, 0);  // the background load begins 0.2 s later
-  // The first start of a run shows the bar for 6 s.
+  // A fresh installation ("first_load" absent) shows the bar for 3 s, and its first start is
+  // over once the level has loaded.
   const double waited = RunUntilScene("Main");
-  EXPECT_NEAR(waited, 6.0, 0.1);
+  EXPECT_NEAR(waited, 3.0, 0.1);
+  EXPECT_EQ(e->prefs().GetInt("first_load", -1), 0);
   EXPECT_EQ(loadEvents, 1);
   EXPECT_EQ(finishEvents, 1);
   EXPECT_TRUE(log.Contains("Load Scene Async Routine : Main"));
