@@ -18,6 +18,7 @@
 
 #include "bench/BulletClone.h"
 #include "bench/Levels.h"
+#include "bench/RigPlays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Joint.h"
@@ -38,47 +39,13 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The first farm's last level is measured too.
-constexpr const char* kFarmLevel = "Map_Farm_04";
+using bench::kFarmLevel;
 using bench::kHeaviestLevel;
-using bench::LevelIndex;
+using bench::StartLevel;
+using bench::ThreadCpuSeconds;
 
 engine::EngineConfig Config(const char* name, std::uint64_t seed = 1) {
-  auto dir = std::filesystem::temp_directory_path() / "horsegame-bench" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return engine::EngineConfig{dir.string(), seed, false, Game::PhysicsTuning()};
-}
-
-// Starts the game as a player does, makes the given level the saved one, loads the level scene
-// again through the loading scene, and hands the running level to the bot.
-Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, const std::string& map,
-                                       int* levelOut = nullptr) {
-  Game::RegisterContent(e);
-  e.scenes().LoadScene(0);
-  auto controller = [&e] {
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    return c && c->started() ? c : nullptr;
-  };
-  // The managers appear with the first level scene, which has already picked its level.
-  while (!controller()) e.Frame(1.0 / 60);
-  const int level = LevelIndex(map);
-  if (level < 0) throw std::runtime_error("no level " + map + " in the catalogue");
-  if (levelOut) *levelOut = level;
-  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
-  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
-  while (e.FindObjectOfType<Game::MainGame::MainGameController>(true)) e.Frame(1.0 / 60);
-  while (!controller()) e.Frame(1.0 / 60);
-  auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
-  bot.out = nullptr;
-  bot.levelsToPlay = 1;
-  return bot;
+  return bench::FreshConfig(name, seed, Game::PhysicsTuning());
 }
 
 void BM_HeaviestLevelHeadlessFrame(benchmark::State& state) {
@@ -305,103 +272,25 @@ BENCHMARK(BM_HeaviestLevelJointPasses_VsWorldPasses)
 // each (at most five attempts): after every fixed step, each of the rig's own joints (not the
 // catches that hold it to an obstacle) is read while the rig is a ragdoll: the distance between
 // the joint's two anchors and the degrees it is turned past its limits.
-class RigJointProbe : public engine::Subsystem {
- public:
-  explicit RigJointProbe(engine::Engine& e) : engine_(e) {}
-  void FixedStep(float) override {
-    auto* c = engine_.FindObjectOfType<Game::MainGame::MainGameController>();
-    auto* horse = c ? c->horseModel() : nullptr;
-    auto* rig = horse ? horse->_horseRigidModelController.Get() : nullptr;
-    if (!rig) return;
-    for (const auto& handle : rig->rigidBodies) {
-      auto* body = handle.Get();
-      if (!body || body->isKinematic()) continue;
-      for (auto* joint : body->gameObject().GetComponents<engine::Joint>()) {
-        if (dynamic_cast<engine::FixedJoint*>(joint) || !joint->built()) continue;
-        const double mm = joint->separation() * 1000.0;
-        const double deg = joint->limitOvershoot();
-        auto at = [&] {
-          return fmt::format("{} {:.2f} s", body->gameObject().name(), engine_.time().time());
-        };
-        if (mm > separationMax) worstSeparation = at();
-        if (deg > overshootMax) worstOvershoot = at();
-        separationMax = std::max(separationMax, mm);
-        overshootMax = std::max(overshootMax, deg);
-        separationSum += mm;
-        overshootSum += deg;
-        separations.push_back(mm);
-        ++samples;
-      }
-    }
-  }
-  double separationMax = 0, overshootMax = 0, separationSum = 0, overshootSum = 0;
-  std::vector<double> separations;
-  long samples = 0;
-  std::string worstSeparation, worstOvershoot;  // the pieces whose joints did worst, and when
-
- private:
-  engine::Engine& engine_;
-};
-
-// Each heavy level under three seeds: a joint opens most at rare impacts, so one play would
-// leave the worst moment to chance (where the seed changes nothing, the plays repeat).
-constexpr std::pair<const char*, std::uint64_t> kRigPlays[] = {
-    {kHeaviestLevel, 1}, {kHeaviestLevel, 2}, {kHeaviestLevel, 3},
-    {kFarmLevel, 1},     {kFarmLevel, 2},     {kFarmLevel, 3}};
-
 void BM_RigJointsOverTheHeavyLevels(benchmark::State& state) {
   engine::Log::SetStderr(false);
-  double sepMax = 0, sepSum = 0, overMax = 0, overSum = 0, simulated = 0;
-  long samples = 0;
-  std::vector<double> separations;
-  std::string worst;
-  int victories = 0, levelsPlayed = 0;
-  for (auto _ : state) {
-    for (const auto& [map, seed] : kRigPlays) {
-      engine::Engine e(Config("rig-joints", seed));
-      int level = -1;
-      auto& bot = StartLevel(e, map, &level);
-      bot.levelsToPlay = 5;
-      auto& probe = e.AddSubsystem<RigJointProbe>(e);
-      auto won = [&] {
-        return !bot.lines().empty() && bot.lines().back().find("victory") != std::string::npos;
-      };
-      const double t0 = e.time().time();
-      while (!won() && bot.levelsPlayed() < bot.levelsToPlay) e.Frame(1.0 / 60);
-      simulated += e.time().time() - t0;
-      const std::string expected = fmt::format("level {}:", level + 1);
-      for (const auto& line : bot.lines())
-        if (line.rfind(expected, 0) != 0)
-          state.SkipWithError(("another level was played: " + line).c_str());
-      victories += won() ? 1 : 0;
-      levelsPlayed += bot.levelsPlayed();
-      if (worst.size() < 800)  // the first repetition says enough
-        worst += fmt::format("{} seed {}: gap {}, overshoot {}; ", map, seed, probe.worstSeparation,
-                             probe.worstOvershoot);
-      sepMax = std::max(sepMax, probe.separationMax);
-      overMax = std::max(overMax, probe.overshootMax);
-      sepSum += probe.separationSum;
-      overSum += probe.overshootSum;
-      samples += probe.samples;
-      separations.insert(separations.end(), probe.separations.begin(), probe.separations.end());
-      engine::Log::SetInfoEnabled(true);
-    }
-  }
-  if (samples == 0) {
+  bench::RigPlayFigures f;
+  for (auto _ : state) f = bench::PlayHeavyLevels(Game::PhysicsTuning(), {});
+  if (!f.error.empty()) state.SkipWithError(f.error.c_str());
+  if (f.samples == 0) {
     state.SkipWithError("the rig never moved as a ragdoll");
     return;
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.SetLabel(worst);  // where each level's worst moment was, to look at
-  state.counters["separation_max_mm"] = sepMax;
-  state.counters["separation_mean_mm"] = sepSum / static_cast<double>(samples);
-  state.counters["separation_p99_mm"] = Percentile(separations, 0.99);
-  state.counters["overshoot_max_deg"] = overMax;
-  state.counters["overshoot_mean_deg"] = overSum / static_cast<double>(samples);
-  state.counters["joint_samples"] = static_cast<double>(samples) / runs;
-  state.counters["simulated_s"] = simulated / runs;
-  state.counters["levels_played"] = levelsPlayed / runs;
-  state.counters["victories"] = victories / runs;
+  state.SetLabel(f.worst);  // where each level's worst moment was, to look at
+  state.counters["separation_max_mm"] = f.separationMax;
+  state.counters["separation_mean_mm"] = f.separationSum / static_cast<double>(f.samples);
+  state.counters["separation_p99_mm"] = Percentile(f.separations, 0.99);
+  state.counters["overshoot_max_deg"] = f.overshootMax;
+  state.counters["overshoot_mean_deg"] = f.overshootSum / static_cast<double>(f.samples);
+  state.counters["joint_samples"] = static_cast<double>(f.samples);
+  state.counters["simulated_s"] = f.simulated;
+  state.counters["levels_played"] = f.levelsPlayed;
+  state.counters["victories"] = f.victories;
 }
 BENCHMARK(BM_RigJointsOverTheHeavyLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 

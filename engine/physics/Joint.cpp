@@ -114,8 +114,20 @@ void Joint::SetProjection(float distance, float angleDegrees) {
     return;
   }
   projects_ = true;
+  projectsTurn_ = true;
   projectionDistance_ = distance;
   projectionAngle_ = angleDegrees;
+}
+
+void Joint::SetGapProjection(float distance) {
+  if (!Finite(distance) || distance < 0) {
+    Log::Error(fmt::format("[Physics] Projection of '{}' refused", gameObject().name()));
+    return;
+  }
+  projects_ = true;
+  projectsTurn_ = false;
+  projectionDistance_ = distance;
+  projectionAngle_ = 0;
 }
 
 void Joint::DisableProjection() {

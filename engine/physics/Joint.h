@@ -70,8 +70,12 @@ class Joint : public Component {
   // 1.3 times the tolerances and the connected body stops moving away instead. A catch that
   // must stay soft simply does not project.
   void SetProjection(float distance, float angleDegrees);
+  // Projection of the gap alone: past `distance` the own body is moved so the anchors meet, its
+  // turn kept; limits are left to the solver.
+  void SetGapProjection(float distance);
   void DisableProjection();
   bool projects() const { return projects_; }
+  bool projectsTurn() const { return projects_ && projectsTurn_; }
   float projectionDistance() const { return projectionDistance_; }
   float projectionAngle() const { return projectionAngle_; }
   // Times the joint was projected since it was made.
@@ -120,7 +124,7 @@ class Joint : public Component {
   bool enableCollision_ = false;
   bool enablePreprocessing_ = true;
   int solverIterations_ = 0;
-  bool projects_ = false;
+  bool projects_ = false, projectsTurn_ = true;
   float projectionDistance_ = 0, projectionAngle_ = 0;
   std::uint64_t projections_ = 0;
   glm::vec3 anchor_{0.0f};

@@ -17,6 +17,10 @@ struct PhysicsSettings {
   // The share of a joint's position error its solve corrects each step (Bullet's 0.2). A chain
   // spinning or swinging drifts at its joints every step; the error settles near drift / share.
   float jointErrorCorrection = 0.2f;
+  // A projected joint whose own body presses on something static or kinematic is put back only
+  // for what it is open past this many times its tolerances: the contact pushes the body out
+  // again, so a full move would fight it every step.
+  float jointHeldProjectionFactor = 1.3f;
   // m/s and rad/s; a body slower than both for 2 s falls asleep (Bullet's defaults).
   float linearSleepThreshold = 0.8f;
   float angularSleepThreshold = 1.0f;

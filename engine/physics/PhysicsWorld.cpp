@@ -805,8 +805,6 @@ btVector3 PointVelocity(const btRigidBody* b, const btVector3& point) {
 
 // How far a projection may push a piece into what it touches (the contact solver's own slop).
 constexpr float kProjectionSlack = 0.005f;
-// A piece held by something fixed is put back only past this many times the tolerances.
-constexpr float kHeldFactor = 1.3f;
 
 void PhysicsWorld::ProjectJoints() {
   // Parents first (joints in the order they were made): a chain is put back from its root.
@@ -826,9 +824,12 @@ bool PhysicsWorld::ProjectJoint(Joint& j) {
   const float gap = (onA.getOrigin() - onB.getOrigin()).length();
   const glm::quat relative =
       glm::normalize(glm::inverse(ToGlm(onB.getRotation())) * ToGlm(onA.getRotation()));
-  const glm::quat allowed = j.NearestAllowed(relative);
+  // A joint projected for its gap alone keeps its turn: the anchors are brought together.
+  const glm::quat allowed = j.projectsTurn_ ? j.NearestAllowed(relative) : relative;
   const float turn =
-      glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(relative, allowed)))));
+      j.projectsTurn_
+          ? glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(relative, allowed)))))
+          : 0.0f;
   if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
   // The pose of the own body that puts its joint frame on the other's, at the allowed turn.
   const btTransform target =
@@ -844,9 +845,9 @@ bool PhysicsWorld::ProjectJoint(Joint& j) {
       a->getAngularVelocity() - (b ? b->getAngularVelocity() : btVector3(0, 0, 0));
   const float away = rel.dot(back), turning = spin.dot(fixAxis);
   // A piece held by something fixed (a hoof on the ground, a head wedged in a fence) is pushed
-  // into it only for what its joint is open past kHeldFactor times the tolerances, since the
-  // contact then pushes it out again; the other body, when free, stops moving on away from it,
-  // as a stiff joint would stop it, and the solver closes the rest.
+  // into it only for what its joint is open past jointHeldProjectionFactor times the tolerances,
+  // since the contact then pushes it out again; the other body, when free, stops moving on away
+  // from it, as a stiff joint would stop it, and the solver closes the rest.
   float share = 1;  // of the way to the target
   if (PushesIntoFixed(*dispatcher_, *a, target, kProjectionSlack)) {
     btRigidBody* other = j.builtOther_ ? j.builtOther_->body_.get() : nullptr;
@@ -854,8 +855,8 @@ bool PhysicsWorld::ProjectJoint(Joint& j) {
       if (away < 0) other->setLinearVelocity(other->getLinearVelocity() + away * back);
       if (turning < 0) other->setAngularVelocity(other->getAngularVelocity() + turning * fixAxis);
     }
-    const float distance = kHeldFactor * j.projectionDistance_;
-    const float angle = kHeldFactor * j.projectionAngle_;
+    const float distance = settings_.jointHeldProjectionFactor * j.projectionDistance_;
+    const float angle = settings_.jointHeldProjectionFactor * j.projectionAngle_;
     share = std::max(gap > distance ? (gap - distance) / gap : 0.0f,
                      turn > angle ? (turn - angle) / turn : 0.0f);
     ++j.projections_;
