@@ -14,6 +14,8 @@
 //   --projection P        off, D,A (mm, degrees) or gap:D (the anchors' gap alone)
 //   --jump J              torso (the jump part alone) or shared (by every rig body)
 //   --turn-share X        with a shared jump, the share of a push's turn the rig takes
+//   --no-extra-life       the bot declines the extra life: every death loses the level
+//   --tap-spacing S       the bot's rhythm: seconds between its taps at the least
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -97,7 +99,8 @@ float Number(const std::string& flag, const std::string& text) {
 int main(int argc, char** argv) {
   engine::PhysicsSettings physics = Game::PhysicsTuning();
   RigOverrides rig;
-  bool heavy = false;
+  bool heavy = false, extraLife = true;
+  std::optional<double> tapSpacing;
   std::vector<const char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
@@ -133,6 +136,10 @@ int main(int argc, char** argv) {
       const std::string j = value();
       if (j != "torso" && j != "shared") Refuse("--jump takes torso or shared");
       rig.sharedJump = j == "shared";
+    } else if (flag == "--tap-spacing") {
+      tapSpacing = Number(flag, value());
+    } else if (flag == "--no-extra-life") {
+      extraLife = false;
     } else if (flag == "--turn-share") {
       rig.turnShare = Number(flag, value());
     } else {
@@ -166,11 +173,13 @@ int main(int argc, char** argv) {
   const int levels = options->levels;
   engine::AppConfig app = Game::AppConfig();
   app.physics = physics;
-  app.setup = [autoplay, levels](engine::Engine& engine) {
+  app.setup = [autoplay, levels, extraLife, tapSpacing](engine::Engine& engine) {
     Game::RegisterContent(engine);
     if (!autoplay) return;
     auto& bot = engine.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
     bot.levelsToPlay = levels;
+    bot.takeExtraLife = extraLife;
+    if (tapSpacing) bot.tapSpacing = *tapSpacing;
   };
   app.beforeFrame = apply;
   app.report = Game::AddToRunReport;

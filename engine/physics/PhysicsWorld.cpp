@@ -832,8 +832,13 @@ bool PhysicsWorld::ProjectJoint(Joint& j) {
           : 0.0f;
   if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
   // The pose of the own body that puts its joint frame on the other's, at the allowed turn.
-  const btTransform target =
-      btTransform(ToBt(ToGlm(onB.getRotation()) * allowed), onB.getOrigin()) * frameA.inverse();
+  // A gap alone moves the body as it is turned (its basis kept bit for bit).
+  btTransform target = a->getWorldTransform();
+  if (j.projectsTurn_)
+    target =
+        btTransform(ToBt(ToGlm(onB.getRotation()) * allowed), onB.getOrigin()) * frameA.inverse();
+  else
+    target.setOrigin(target.getOrigin() + onB.getOrigin() - onA.getOrigin());
   const btQuaternion fix = target.getRotation() * a->getWorldTransform().getRotation().inverse();
   const btVector3 fixAxis = fix.getAngleShortestPath() > 1e-5f
                                 ? (fix.getW() < 0 ? -fix : fix).getAxis()

@@ -380,7 +380,9 @@ struct ProjectRun {
   glm::vec3 gapDirection{0};    // from the piece's anchor to the other's, before the step
 };
 
-ProjectRun RunProjection(const ProjectCase& c, bool project) {
+enum class Projecting { Off, Full, GapAlone };
+
+ProjectRun RunProjection(const ProjectCase& c, Projecting projecting) {
   PhysicsSettings settings = testing_support::ProgramPhysics();
   settings.gravity = glm::vec3(0);
   Scene s("projection", settings);
@@ -390,7 +392,8 @@ ProjectRun RunProjection(const ProjectCase& c, bool project) {
   Joint& joint = c.make(piece);
   if (!c.toWorld) joint.SetConnectedBody(&Body(top));
   joint.SetAnchor({0, 0.15f, 0});
-  if (project) joint.SetProjection(0.01f, 5.0f);
+  if (projecting == Projecting::Full) joint.SetProjection(0.01f, 5.0f);
+  if (projecting == Projecting::GapAlone) joint.SetGapProjection(0.01f);
   s.Steps(1);
   const glm::quat turn = glm::angleAxis(glm::radians(c.turnDegrees), glm::normalize(c.turnAxis));
   const glm::vec3 placed = anchorAt + c.move - turn * glm::vec3(0, 0.15f, 0);
@@ -418,7 +421,7 @@ class JointProjection : public ::testing::TestWithParam<ProjectCase> {};
 
 TEST_P(JointProjection, PutsAStretchedOrOverbentJointBackAndLeavesAHeldOneAlone) {
   const ProjectCase& c = GetParam();
-  const ProjectRun off = RunProjection(c, false), on = RunProjection(c, true);
+  const ProjectRun off = RunProjection(c, Projecting::Off), on = RunProjection(c, Projecting::Full);
   if (!c.expectProjected) {
     EXPECT_EQ(on.projections, 0u);
     EXPECT_EQ(on.position, off.position) << "untouched: the step as without projection";
@@ -483,6 +486,33 @@ INSTANTIATE_TEST_SUITE_P(
             "ConeWithinItsLimits", ProjectedCone, false, {0.005f, 0, 0}, kZ, 20, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Projected for its gap alone, a joint's anchors are brought together and its turn is left as the
+// step made it, past its limits or not; a joint bent without opening is not touched.
+TEST(Joints, GapProjectionClosesTheGapAndKeepsTheTurn) {
+  const ProjectCase stretched{
+      "HingeStretchedAndBent", ProjectedHinge, false, {0, -0.1f, 0}, kX, 150, {0, -2, 0}, true};
+  const ProjectRun off = RunProjection(stretched, Projecting::Off),
+                   gap = RunProjection(stretched, Projecting::GapAlone);
+  ASSERT_GT(off.separation, 0.03f) << "the step alone must leave the joint open";
+  ASSERT_GT(off.overshoot, 10.0f) << "and bent past its limit";
+  EXPECT_EQ(gap.projections, 1u);
+  EXPECT_LT(gap.separation, 1e-4f);
+  EXPECT_EQ(gap.rotation, off.rotation) << "the piece is moved, not turned";
+  EXPECT_NEAR(gap.overshoot, off.overshoot, 0.01f);
+  EXPECT_GT(glm::dot(gap.anchorVelocity, gap.gapDirection), -1e-3f)
+      << "nothing left moving the anchors apart";
+
+  const ProjectCase bent{
+      "HingeBentPastItsLimit", ProjectedHinge, false, {0, 0, 0}, kX, -60, {}, true};
+  const ProjectRun bentOff = RunProjection(bent, Projecting::Off),
+                   bentGap = RunProjection(bent, Projecting::GapAlone);
+  ASSERT_GT(bentOff.overshoot, 10.0f);
+  EXPECT_EQ(bentGap.projections, 0u);
+  EXPECT_EQ(bentGap.position, bentOff.position);
+  EXPECT_EQ(bentGap.rotation, bentOff.rotation);
+  EXPECT_EQ(bentGap.velocity, bentOff.velocity);
+}
+
 // A heavy body falling fast onto a light leg that stands on the ground: the ground stops the
 // leg and the falling body opens the joint.
 struct FallOntoLeg {
@@ -491,8 +521,10 @@ struct FallOntoLeg {
   std::uint64_t projections = 0;
 };
 
-FallOntoLeg RunFallOntoLeg(bool project) {
-  Scene s("projection-ground");
+FallOntoLeg RunFallOntoLeg(bool project, float heldFactor = 1.3f) {
+  PhysicsSettings settings = testing_support::ProgramPhysics();
+  settings.jointHeldProjectionFactor = heldFactor;
+  Scene s("projection-ground", settings);
   s.Ground();
   GameObject& top = s.BoxBody("Top", {0, 0.75f, 0}, glm::vec3(0.4f), 4.0f);
   GameObject& leg = s.BoxBody("Leg", {0, 0.275f, 0}, {0.1f, 0.55f, 0.1f}, 0.5f);
@@ -528,6 +560,15 @@ TEST(Joints, ProjectionPushesALegHeldByTheGroundNoDeeperThanTheFallDoes) {
   EXPECT_GT(on.lowestLeg, 0.275f - 0.02f) << "the leg is not pushed into the ground";
 }
 
+// How far a held piece's joint may stay open is the world's: the gap left follows the factor.
+TEST(Joints, AHeldPieceIsPutBackToTheWorldsFactorOfTheTolerance) {
+  const FallOntoLeg tight = RunFallOntoLeg(true, 1.0f), loose = RunFallOntoLeg(true, 2.5f);
+  EXPECT_GE(tight.projections, 1u);
+  EXPECT_LT(tight.worstGap, 0.0135f);
+  EXPECT_GT(loose.worstGap, 0.02f) << "a looser factor leaves the joint open further";
+  EXPECT_LT(loose.worstGap, 0.0285f);
+}
+
 TEST(Joints, ProjectionRefusesNegativeOrEndlessTolerances) {
   Scene s;
   GameObject& part = s.BoxBody("Part", {0, 2, 0}, glm::vec3(0.2f));
@@ -537,9 +578,16 @@ TEST(Joints, ProjectionRefusesNegativeOrEndlessTolerances) {
   joint.SetProjection(-0.01f, 5.0f);
   joint.SetProjection(0.01f, std::numeric_limits<float>::infinity());
   EXPECT_FALSE(joint.projects());
+  joint.SetGapProjection(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FALSE(joint.projects());
   joint.SetProjection(0.02f, 3.0f);
   EXPECT_TRUE(joint.projects());
+  EXPECT_TRUE(joint.projectsTurn());
   EXPECT_FLOAT_EQ(joint.projectionDistance(), 0.02f);
+  joint.SetGapProjection(0.03f);
+  EXPECT_TRUE(joint.projects());
+  EXPECT_FALSE(joint.projectsTurn());
+  EXPECT_FLOAT_EQ(joint.projectionDistance(), 0.03f);
   joint.DisableProjection();
   EXPECT_FALSE(joint.projects());
 }
