@@ -32,8 +32,10 @@
 #include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/RunReport.h"
+#include "game/economy/Skin.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/SkinNames.h"
 #include "game/maingame/AutoPlayer.h"
 
 namespace {
@@ -166,18 +168,30 @@ int main(int argc, char** argv) {
     return f.error.empty() && f.samples > 0 ? 0 : 1;
   }
 
+  // From here on as horsegame's own main.
+  std::vector<std::string> skins;
+  for (const auto& n : Utilities::Json::EnumNames<Managers::ShopManager::Skin>::kNames)
+    skins.emplace_back(n.name);
   std::string error;
-  auto options = engine::ParseOptions(static_cast<int>(rest.size()), rest.data(), error);
+  auto options = engine::ParseOptions(static_cast<int>(rest.size()), rest.data(), error, skins);
   if (!options) Refuse(error);
   const bool autoplay = options->autoplay;
   const int levels = options->levels;
+  const bool scripted = !options->tapsAt.empty();
+  Game::RunChoices choices;
+  if (!options->skin.empty()) choices.skin = Horse::SkinFromCodeName(options->skin);
+  if (Game::StartsThroughTheBootstrap(options->scene)) {
+    choices.startScene = options->scene == "Main" ? "Main" : "";
+    options->scene.clear();
+  }
   engine::AppConfig app = Game::AppConfig();
   app.physics = physics;
-  app.setup = [autoplay, levels, extraLife, tapSpacing](engine::Engine& engine) {
-    Game::RegisterContent(engine);
+  app.setup = [=](engine::Engine& engine) {
+    Game::RegisterContent(engine, choices);
     if (!autoplay) return;
     auto& bot = engine.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
     bot.levelsToPlay = levels;
+    bot.usePolicy = !scripted;
     bot.takeExtraLife = extraLife;
     if (tapSpacing) bot.tapSpacing = *tapSpacing;
   };

@@ -67,8 +67,8 @@ class Joint : public Component {
   // the anchors meet at the nearest allowed turn; the body's velocity away from there is dropped,
   // so the correction pumps nothing into the chain. Where that would push the own body deeper
   // into something static or kinematic it touches (a hoof on the ground), it moves only past
-  // 1.3 times the tolerances and the connected body stops moving away instead. A catch that
-  // must stay soft simply does not project.
+  // PhysicsSettings::jointHeldProjectionFactor times the tolerances and the connected body stops
+  // moving away instead. A catch that must stay soft simply does not project.
   void SetProjection(float distance, float angleDegrees);
   // Projection of the gap alone: past `distance` the own body is moved so the anchors meet, its
   // turn kept; limits are left to the solver.

@@ -305,6 +305,39 @@ TEST_F(HorseFixture, InTheAirTheRigsJointsHoldTogether) {
   EXPECT_LT(overshoot, 10.0f);
 }
 
+// A horse coming down hard on its hooves (about a fall of three metres): the ground stops the
+// legs and the torso opens their joints. Every joint is put back to the rig's tolerance, a leg
+// pressed on the ground to the world's allowance for a held piece; none stays open further.
+TEST_F(HorseFixture, AHardLandingOnTheHoovesLeavesNoJointOpenPastTheTolerance) {
+  HorseModelData still;  // a jump with no push and no spin makes the rig a ragdoll
+  still.jumpPower = 0;
+  still.rotationPower = 0;
+  model_->Init(still);
+  engine_.Frames(10);
+  model_->Jump();
+  engine_.Frames(1);
+  std::vector<engine::Joint*> joints;
+  for (const auto& body : Rig().rigidBodies) {
+    body->SetVelocity({0, -7.5f, 0});
+    for (auto* j : body->gameObject().GetComponents<engine::Joint>()) joints.push_back(j);
+  }
+  ASSERT_EQ(joints.size(), 11u);
+  float widest = 0, overshoot = 0;
+  std::uint64_t projections = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine_.Frames(1);
+    for (auto* j : joints) {
+      widest = std::max(widest, j->separation());
+      overshoot = std::max(overshoot, j->limitOvershoot());
+    }
+  }
+  for (auto* j : joints) projections += j->projections();
+  EXPECT_GT(projections, 0u) << "the landing must open a joint past the tolerance";
+  const float held = testing_support::ProgramPhysics().jointHeldProjectionFactor;
+  EXPECT_LE(widest, held * joints.front()->projectionDistance() + 0.001f);
+  EXPECT_LE(overshoot, held * joints.front()->projectionAngle() + 0.1f);
+}
+
 // Caught by a sail that swings away fast, the horse hangs by a soft catch: the catch lets its
 // piece lag and is never put back, while the rig's own joints are, so the horse stays whole.
 TEST_F(HorseFixture, ACatchIsNotProjectedWhileTheRigsJointsAre) {
