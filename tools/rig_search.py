@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Tries tunings of the horse rig (build/bench/rig_tuning's overrides) side by side: for each, the
 rig figures of level_bench over the heavy levels (worst and mean gap at a joint, worst turn past a
-limit, processor time per fixed step) and the bot's wins over SEEDS runs of LEVELS levels, each
-run as `horsegame --headless --autoplay` plays it. Runs go in parallel, one process per run.
+limit, and the step's cost: processor time per fixed step, or with --instructions the physics
+step's instructions counted by callgrind, which a busy machine does not move) and the bot's wins
+over SEEDS runs of LEVELS levels, each run as `horsegame --headless --autoplay` plays it. The seed
+alone changes only the bot's retries; --rhythms gives each seed a rhythm of its own, so first
+tries differ too, and --no-extra-life counts every death as a lost level. Runs go in parallel, one process per run.
 Prints a table and writes every run's figures as JSON (--out).
 
   tools/rig_search.py --build build --seeds 14 --jobs 11 --out /tmp/search.json \\
