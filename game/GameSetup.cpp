@@ -32,10 +32,10 @@
 #include "game/economy/WornSkin.h"
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
+#include "game/menus/BonusGameScene.h"
 #include "game/menus/SkinGallery.h"
 #include "game/obstacles/ObstacleTemplates.h"
 #include "game/quests/DailyQuestsManager.h"
@@ -115,8 +115,7 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
                            Startup::BuildLoadScene);
   engine.scenes().Register(Constants::SceneKeys::MainSceneName, Game::MainGame::BuildMainScene);
-  engine.scenes().Register(Constants::SceneKeys::BonusGameScene,
-                           Game::MainGame::BuildBonusGameScene);
+  engine.scenes().Register(Constants::SceneKeys::BonusGameScene, Game::Menus::BuildBonusGameScene);
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
   // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2
@@ -141,7 +140,8 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
 bool StartsThroughTheBootstrap(const std::string& scene) {
   return scene == Startup::kBootstrapScene || scene == Startup::kStartScene ||
          scene == Tallowmere::UI::Loading::LoadingManager::LoadSceneName ||
-         scene == Constants::SceneKeys::MainSceneName;
+         scene == Constants::SceneKeys::MainSceneName ||
+         scene == Constants::SceneKeys::BonusGameScene;
 }
 
 }  // namespace Game

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   if (!options->skin.empty()) choices.skin = Horse::SkinFromCodeName(options->skin);
   // A level or menu scene is reached as a player reaches it: from the bootstrap.
   if (Game::StartsThroughTheBootstrap(options->scene)) {
-    choices.startScene = options->scene == "Main" ? "Main" : "";
+    if (options->scene == "Main" || options->scene == "BonusGame")
+      choices.startScene = options->scene;
     options->scene.clear();
   }
   auto setup = [autoplay, levels, scripted, choices](engine::Engine& engine) {

@@ -6,6 +6,7 @@
 #include "game/economy/UniqueSkinManager.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameProgress.h"
+#include "game/menus/UniqueSkinWindow.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
 

@@ -14,11 +14,12 @@
 #include "game/core/ManagersContainer.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/Skin.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/BonusGameWindow.h"
+#include "game/menus/UniqueSkinWindow.h"
 #include "game/startup/LoadingManager.h"
 #include "support/EnvGuard.h"
 #include "support/GlContext.h"
@@ -116,9 +117,9 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   w.victoryWindow->ForceHideWindow();
 
   Tallowmere::UI::Loading::LoadingManager::Instance().Load("BonusGame");
-  Game::MainGame::BonusGameScreen* bonus = nullptr;
+  UI::BonusGame::BonusGameWindow* bonus = nullptr;
   ASSERT_TRUE(run.RunUntil(
-      [&] { return (bonus = run.engine().FindObjectOfType<Game::MainGame::BonusGameScreen>()); },
+      [&] { return (bonus = run.engine().FindObjectOfType<UI::BonusGame::BonusGameWindow>()); },
       20));
   shot("bonus-game", bonus->gameObject());
 }

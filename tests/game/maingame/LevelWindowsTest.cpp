@@ -14,12 +14,12 @@
 #include "game/economy/LevelManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/horse/HorseModel.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
 #include "game/maingame/MainGameProgress.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/BonusGameWindow.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 #include "support/LogGuard.h"
@@ -175,25 +175,31 @@ TEST(LevelWindows, PassingTheRewardUpLoadsTheBonusGameWhenItsKeysAreInAndItLeads
   Press(reward.missButton);
   Press(reward.missButton);
   EXPECT_TRUE(Ads::InterstitialLauncher::InterstitialRequired());
-  Game::MainGame::BonusGameScreen* bonus = nullptr;
+  UI::BonusGame::BonusGameWindow* bonus = nullptr;
   ASSERT_TRUE(run.RunUntil(
-      [&] { return (bonus = run.engine().FindObjectOfType<Game::MainGame::BonusGameScreen>()); },
+      [&] { return (bonus = run.engine().FindObjectOfType<UI::BonusGame::BonusGameWindow>()); },
       20));
   run.Frames(2);
   auto* manager = Managers().GetBonusGameManager();
-  EXPECT_FALSE(bonus->continueButton->gameObject().activeSelf()) << "chests first";
+  EXPECT_FALSE(bonus->continueKeysGroup->activeSelf()) << "chests first";
+  EXPECT_FALSE(bonus->additionalKeysGroup->activeSelf()) << "keys first";
   const int before = Managers().GetCurrencyManager()->CurrencyCount();
-  for (auto& chest : bonus->chests) {
-    Press(chest);
-    chest->OnClick.Raise();  // a second press on an open chest takes no key
+  ASSERT_GE(bonus->bonusGameItems.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    auto& chest = *bonus->bonusGameItems[i];
+    Press(chest.itemButton);
+    chest.itemButton->OnClick.Raise();  // a second press on an open chest takes no key
   }
-  EXPECT_EQ(bonus->opened(), 3);
+  EXPECT_EQ(bonus->closedChestCount(), static_cast<int>(bonus->bonusGameItems.size()) - 3);
   EXPECT_EQ(manager->GetKeysCount(), 0);
-  EXPECT_GE(Managers().GetCurrencyManager()->CurrencyCount(), before);
+  EXPECT_GT(Managers().GetCurrencyManager()->CurrencyCount(), before);
   run.Frames(1);
-  Press(bonus->continueButton);
+  EXPECT_TRUE(bonus->additionalKeysGroup->activeSelf()) << "out of keys: more by an advert";
+  Press(bonus->missAdditionalButton);
+  Press(bonus->missAdditionalButton);
   EXPECT_NE(NextLevel(run, nullptr, 20), nullptr);
   EXPECT_EQ(Managers().GetLevelManager()->CurrentLevel(), 1);
+  EXPECT_EQ(manager->State.GameStartCounter, 1) << "one visit counted, however many presses";
 }
 
 TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRetry) {
