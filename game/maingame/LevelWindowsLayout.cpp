@@ -344,27 +344,27 @@ void BuildUpgradeTutorial(Transform& room, MainGameWindowsController& windows,
 void BuildUniqueSkinWindow(Transform& room, MainGameWindowsController& windows) {
   Image* panel = nullptr;
   auto& window =
-      MakeWindow<UI::UniqueSkin::UniqueSkinWindow>(room, "UniqueSkinWindow", {900, 1240}, panel);
+      MakeWindow<UI::UniqueSkin::UniqueSkinWindow>(room, "UniqueSkinWindow", {900, 1260}, panel);
   // The backdrop closes the window once it may.
   window.closeBackPanelButton = &window.gameObject().AddComponent<Button>();
   window.closeBackPanelButton->interactable = false;
   window.closeBackPanelButton->disabledTint = Color::White();
   Transform& p = panel->transform();
-  Label(p, "Title", Local("unique_skin_title_text", "Prize skin"), {0, 100}, {800, 120}, 84,
+  Label(p, "Title", Local("unique_skin_title_text", "Prize skin"), {0, 70}, {800, 120}, 84,
         Theme::kButtonBottom);
   // The skin's picture rises over its silhouette with the progress.
-  Image& glow = CreatePanel(p, "IconBack", {0.5f, 0}, {0, 400}, {440, 440},
+  Image& glow = CreatePanel(p, "IconBack", {0.5f, 0}, {0, 210}, {440, 440},
                             Color{1.0f, 0.90f, 0.62f, 1}, 220);
   glow.shadow = false;
   glow.raycastTarget = false;
-  Image& hidden = Icon(p, "SkinIconHidden", nullptr, {0.5f, 0}, {0, 400}, {420, 420});
-  Image& icon = Icon(p, "SkinIcon", nullptr, {0.5f, 0}, {0, 400}, {420, 420});
+  Image& hidden = Icon(p, "SkinIconHidden", nullptr, {0.5f, 0}, {0, 220}, {420, 420});
+  Image& icon = Icon(p, "SkinIcon", nullptr, {0.5f, 0}, {0, 220}, {420, 420});
   icon.type = ImageType::Filled;
   icon.fillMethod = FillMethod::Vertical;
   window.skinIconHidden = &hidden;
   window.skinIcon = &icon;
-  window.skinName = &Label(p, "SkinName", "", {0, 660}, {800, 80}, 56);
-  Image& fill = CreateBar(p, "Progress", {0.5f, 0}, {0, 770}, {700, 64});
+  window.skinName = &Label(p, "SkinName", "", {0, 670}, {800, 80}, 56);
+  Image& fill = CreateBar(p, "Progress", {0.5f, 0}, {0, 780}, {700, 64});
   auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
   bar.progressLine = &fill;
   window.progressBar = &bar;
@@ -373,15 +373,15 @@ void BuildUniqueSkinWindow(Transform& room, MainGameWindowsController& windows) 
   amount.text = &percent;
   window.progressText = &amount;
   window.progressHint =
-      &Label(p, "Hint", Local("unique_skin_hint_text", "Win more levels to get it!"), {0, 1040},
+      &Label(p, "Hint", Local("unique_skin_hint_text", "Win more levels to get it!"), {0, 1000},
              {800, 140}, 50, Theme::kPanelRim)
            .gameObject();
-  auto& group = CreateWidget(p, "Unlock", {0.5f, 0}, {0, 1160}, {900, 320});
+  auto& group = CreateWidget(p, "Unlock", {0.5f, 0}, {0, 990}, {900, 260});
   window.adsReceiveButton =
       &GreenButton(group.transform(), ControlNames::SkinTake,
                    Local("unique_skin_take_text", "Get it"), {0, 0}, {600, 150}, true);
   window.missButton = &PlainButton(group.transform(), ControlNames::SkinMiss,
-                                   Local("victory_miss_text", "No, thanks"), {0, 140}, {500, 80});
+                                   Local("victory_miss_text", "No, thanks"), {0, 160}, {500, 80});
   for (Button* b : {window.adsReceiveButton.Get(), window.missButton.Get()})
     b->gameObject().AddComponent<UI::Common::ButtonClickSound>();
   window.unlockSkinGroup = &group;

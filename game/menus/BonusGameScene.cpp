@@ -139,7 +139,7 @@ Button& PlainButton(Transform& parent, const char* name, const std::string& labe
 }
 
 void BuildTopBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
-  Button& exit = CreateButton(r, Names::Exit, "", {0, 0}, {110, 120}, {120, 120});
+  Button& exit = CreateButton(r, Names::Exit, "", {0, 0}, {60, 64}, {112, 112});
   Icon(exit.transform(), "Icon", CrossSprite(), {0.5f, 0.5f}, {0, -4}, {64, 64});
   window.exitButton = &Clicking(exit);
 
@@ -170,22 +170,22 @@ void BuildTopBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
 }
 
 void BuildBestPrize(Transform& r, UI::BonusGame::BonusGameWindow& window) {
-  Image& card = CreatePanel(r, "BestPrize", {0.5f, 0}, {0, 420}, {760, 200}, Theme::kPanel, 40);
+  Image& card = CreatePanel(r, "BestPrize", {0.5f, 0}, {0, 340}, {760, 190}, Theme::kPanel, 40);
   card.outlineWidth = 6;
   card.outlineColor = Theme::kPanelRim;
   card.raycastTarget = false;
   Transform& c = card.transform();
-  Icon(c, "Glow", GlowSprite(), {0, 0.5f}, {130, 0}, {210, 210});
-  window.bestPrizeImage = &Icon(c, "SkinIcon", nullptr, {0, 0.5f}, {130, 0}, {180, 180});
+  Icon(c, "Glow", GlowSprite(), {0, 0.5f}, {30, 0}, {200, 200});
+  window.bestPrizeImage = &Icon(c, "SkinIcon", nullptr, {0, 0.5f}, {40, 0}, {180, 180});
   Text& caption = CreateText(c, "Caption", Local("bonus_game_best_prize_text", "Best prize"),
-                             {0.5f, 0.5f}, {110, -30}, {460, 80}, 60, Theme::kButtonBottom);
+                             {0.5f, 0.5f}, {110, -32}, {440, 80}, 60, Theme::kButtonBottom);
   caption.bold = true;
   caption.bestFit = true;
   caption.maxSize = 60;
   caption.minSize = 24;
   Text& body = CreateText(c, "Body",
                           Local("bonus_game_best_prize_body_text", "Hidden in one of the chests!"),
-                          {0.5f, 0.5f}, {110, 40}, {460, 60}, 40, Theme::kInk);
+                          {0.5f, 0.5f}, {110, 38}, {440, 60}, 40, Theme::kInk);
   body.bestFit = true;
   body.maxSize = 40;
   body.minSize = 22;
@@ -193,7 +193,7 @@ void BuildBestPrize(Transform& r, UI::BonusGame::BonusGameWindow& window) {
 }
 
 void BuildKeyBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
-  Image& back = CreatePanel(r, "Keys", {0.5f, 0}, {0, 590}, {400, 110}, Theme::kDarkGlass, 55);
+  Image& back = CreatePanel(r, "Keys", {0.5f, 0}, {0, 555}, {400, 110}, Theme::kDarkGlass, 55);
   back.shadow = false;
   back.raycastTarget = false;
   auto& bar = back.gameObject().AddComponent<UI::HUD::ItemBarController>();
@@ -218,7 +218,7 @@ void BuildChests(Transform& r, UI::BonusGame::BonusGameWindow& window) {
     for (int column = 0; column < kColumns; ++column) {
       const int n = row * kColumns + column + 1;
       const std::string name = fmt::format("{}{}", Names::kChestPrefix, n);
-      const glm::vec2 at{-310.0f + 310.0f * column, 790.0f + 250.0f * row};
+      const glm::vec2 at{-310.0f + 310.0f * column, 700.0f + 245.0f * row};
       auto& o = CreateWidget(r, name, {0.5f, 0}, at, {280, 230});
       auto& face = o.AddComponent<Image>();
       face.color = kCardClosed;
@@ -263,22 +263,22 @@ void BuildChests(Transform& r, UI::BonusGame::BonusGameWindow& window) {
 void BuildBottom(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   Text& hint =
       Label(r, "OpenHint", Local("bonus_game_hint_text", "Tap a chest to open it with a key"),
-            {0, 1560}, {900, 90}, 52);
+            {0, 1460}, {900, 90}, 52);
   window.openHint = &hint.gameObject();
 
-  auto& more = CreateWidget(r, "AdditionalKeys", {0.5f, 0}, {0, 1570}, {900, 260});
+  auto& more = CreateWidget(r, "AdditionalKeys", {0.5f, 0}, {0, 1440}, {900, 240});
   window.additionalKeysButton =
       &GreenButton(more.transform(), Names::MoreKeys,
-                   Local("bonus_game_more_keys_text", "More keys"), {0, 80}, {640, 140}, true);
+                   Local("bonus_game_more_keys_text", "More keys"), {0, 0}, {640, 140}, true);
   window.missAdditionalButton =
       &PlainButton(more.transform(), Names::NoMoreKeys, Local("victory_miss_text", "No, thanks"),
-                   {0, 210}, {500, 80});
+                   {0, 150}, {500, 80});
   window.additionalKeysGroup = &more;
 
-  auto& next = CreateWidget(r, "ContinueGroup", {0.5f, 0}, {0, 1570}, {900, 260});
+  auto& next = CreateWidget(r, "ContinueGroup", {0.5f, 0}, {0, 1440}, {900, 240});
   window.continueButton =
       &GreenButton(next.transform(), Names::Continue, Local("bonus_game_continue_text", "Continue"),
-                   {0, 80}, {600, 140}, false);
+                   {0, 0}, {600, 140}, false);
   window.continueKeysGroup = &next;
   more.SetActive(false);
   next.SetActive(false);
@@ -308,7 +308,7 @@ void BuildBonusGameScene(engine::Engine& e) {
   window.showFadeDuration = 0.5f;
   Transform& r = root.transform();
   BuildTopBar(r, window);
-  Label(r, "Title", Local("bonus_game_title_text", "Bonus game"), {0, 250}, {900, 120}, 100);
+  Label(r, "Title", Local("bonus_game_title_text", "Bonus game"), {0, 200}, {900, 120}, 100);
   BuildBestPrize(r, window);
   BuildKeyBar(r, window);
   BuildChests(r, window);
