@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/BannerPlacement.h"
 #include "game/core/ManagersContainer.h"
+#include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/Skin.h"
 #include "game/maingame/LevelWindows.h"
@@ -94,10 +95,10 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   w.tutorialUpgradeWindow->OnLaterButton();
   w.tutorialUpgradeWindow->ForceHideWindow();
 
-  w.uniqueSkinWindow->ShowWindow(40, 70, Managers::ShopManager::Skin::Default, false);
+  w.uniqueSkinWindow->ShowWindow(40, 70, Managers::ShopManager::Skin::Unicorn, false);
   shot("prize-skin", w.uniqueSkinWindow->gameObject());
   w.uniqueSkinWindow->ForceHideWindow();
-  w.uniqueSkinWindow->ShowWindow(90, 100, Managers::ShopManager::Skin::Default, true);
+  w.uniqueSkinWindow->ShowWindow(90, 100, Managers::ShopManager::Skin::Unicorn, true);
   run.Seconds(2);
   shot("prize-skin-ready", w.uniqueSkinWindow->gameObject());
   w.uniqueSkinWindow->ForceHideWindow();
@@ -116,12 +117,28 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   shot("victory", w.victoryWindow->gameObject());
   w.victoryWindow->ForceHideWindow();
 
+  // The bonus game closed, midway, out of keys and all open: five keys of nine, then four more.
+  auto* keys = Managers::ManagersContainer::Instance().GetBonusGameManager();
+  keys->State.MaxKeysCount = 9;
+  keys->AddKeys(5);
   Tallowmere::UI::Loading::LoadingManager::Instance().Load("BonusGame");
   UI::BonusGame::BonusGameWindow* bonus = nullptr;
   ASSERT_TRUE(run.RunUntil(
       [&] { return (bonus = run.engine().FindObjectOfType<UI::BonusGame::BonusGameWindow>()); },
       20));
   shot("bonus-game", bonus->gameObject());
+  auto open = [&](int from, int to) {
+    for (int i = from; i < to; ++i) bonus->bonusGameItems[i]->itemButton->OnClick.Raise();
+  };
+  open(0, 2);
+  shot("bonus-game-midway", bonus->gameObject());
+  open(2, 5);
+  ASSERT_TRUE(bonus->additionalKeysGroup->activeSelf());
+  shot("bonus-game-out-of-keys", bonus->gameObject());
+  keys->AddKeys(4);
+  open(5, 9);
+  ASSERT_EQ(bonus->closedChestCount(), 0);
+  shot("bonus-game-all-open", bonus->gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelWindowsLook, ::testing::Values("en", "ru"),
