@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdsService.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/BonusGameManager.h"
@@ -147,6 +148,27 @@ void BonusGameWindow::OnItemClick(BonusGameItem* item) {
   bonus->BonusGameChestOpen();
   ReceivePrize(*item, bonus->GetNextPrizeType());
   RefreshGroups();
+  KeepFocus(*item);
+}
+
+void BonusGameWindow::KeepFocus(BonusGameItem& opened) {
+  auto& ui = engine::ui::UiSystem::Of(engine());
+  if (!opened.itemButton || ui.focused() != opened.itemButton.Get()) return;
+  // A chest opened from the keyboard or a gamepad hands the focus on: to the next closed chest,
+  // else to the way on, never back to the first control (the way out).
+  const int n = static_cast<int>(bonusGameItems.size());
+  int at = 0;
+  while (at < n && bonusGameItems[at].Get() != &opened) ++at;
+  for (int step = 1; step < n; ++step)
+    if (auto* next = bonusGameItems[(at + step) % n].Get(); next && !next->IsOpened()) {
+      ui.SetFocus(next->itemButton.Get());
+      return;
+    }
+  for (auto* button : {additionalKeysButton.Get(), continueButton.Get()})
+    if (button && button->gameObject().activeInHierarchy()) {
+      ui.SetFocus(button);
+      return;
+    }
 }
 
 void BonusGameWindow::ReceivePrize(BonusGameItem& item, PrizeType type) {

@@ -97,6 +97,7 @@ class BonusGameWindow : public UI::Common::WindowController {
   bool HasPrizeToGive() const;
   // The groups at the bottom follow the keys and the chests left.
   void RefreshGroups();
+  void KeepFocus(BonusGameItem& opened);
   void OnCurrencyChanged(int count);
   void UpdateKeysCount(int count);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdsService.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/BonusGameManager.h"
@@ -280,6 +281,52 @@ TEST(BonusGameWindow, ChestsThatCannotGiveTakeNoKey) {
   EXPECT_FALSE(w->bonusGameItems[1]->IsOpened()) << "nothing left to give: it stays closed";
   EXPECT_EQ(bonus->GetKeysCount(), 2);
   EXPECT_EQ(bonus->State.ChestOpenCounterToUnlockSkin, 0) << "counted only for the skin's chest";
+}
+
+// The field answers every way a player has: a tap on a chest, the keyboard's focus and Enter,
+// the gamepad's south button; an open chest is skipped by the focus.
+TEST(BonusGameWindow, ChestsOpenByTapKeyboardAndGamepad) {
+  LevelRun run("bonus-inputs");
+  WriteSave(run, 3, 3);
+  BonusGameWindow* w = OpenBonusGame(run, Data(100, 0));
+  ASSERT_NE(w, nullptr);
+  run.Seconds(0.6);  // past the show fade
+  auto* canvasObject = run.engine().Find("BonusGameCanvas");
+  ASSERT_NE(canvasObject, nullptr);
+  const float k = canvasObject->GetComponent<engine::ui::Canvas>()->scaleFactor();
+  auto& input = run.engine().input();
+  auto key = [&](engine::Key which) {
+    input.PressKey(which);
+    run.Frames(1);
+    input.ReleaseKey(which);
+    run.Frames(1);
+  };
+  auto& ui = engine::ui::UiSystem::Of(run.engine());
+  key(engine::Key::Tab);
+  EXPECT_EQ(ui.focused(), w->exitButton.Get()) << "the way out comes first";
+  key(engine::Key::Right);
+  EXPECT_EQ(ui.focused(), w->bonusGameItems[0]->itemButton.Get());
+  key(engine::Key::Enter);
+  EXPECT_TRUE(w->bonusGameItems[0]->IsOpened());
+  EXPECT_EQ(ui.focused(), w->bonusGameItems[1]->itemButton.Get()) << "on to the next chest";
+  key(engine::Key::Down);
+  EXPECT_EQ(ui.focused(), w->bonusGameItems[2]->itemButton.Get());
+  key(engine::Key::GamepadSouth);
+  EXPECT_TRUE(w->bonusGameItems[2]->IsOpened());
+  EXPECT_EQ(ui.focused(), w->bonusGameItems[3]->itemButton.Get());
+  key(engine::Key::Up);
+  key(engine::Key::Up);
+  EXPECT_EQ(ui.focused(), w->exitButton.Get()) << "the open chests are skipped";
+
+  const auto* rect = w->bonusGameItems[4]->GetComponent<engine::ui::Rect>();
+  const glm::vec2 centre = (rect->canvasMin + rect->canvasMax) * 0.5f;
+  input.PointerPress(centre * k);
+  run.Frames(1);
+  input.PointerRelease(centre * k);
+  run.Frames(1);
+  EXPECT_TRUE(w->bonusGameItems[4]->IsOpened());
+  EXPECT_EQ(Managers().GetBonusGameManager()->GetKeysCount(), 0);
+  EXPECT_EQ(w->closedChestCount(), 6);
 }
 
 }  // namespace
