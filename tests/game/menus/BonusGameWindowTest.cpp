@@ -4,6 +4,7 @@
 // take no key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +328,27 @@ TEST(BonusGameWindow, ChestsOpenByTapKeyboardAndGamepad) {
   EXPECT_TRUE(w->bonusGameItems[4]->IsOpened());
   EXPECT_EQ(Managers().GetBonusGameManager()->GetKeysCount(), 0);
   EXPECT_EQ(w->closedChestCount(), 6);
+}
+
+// The bot in the bonus game as a player: a chest a key, the advert for more keys once, the
+// decline the next time the keys run out, then on to the next level, counted once.
+TEST(BonusGameBot, OpensItsChestsTakesOneKeyAdvertAndGoesOn) {
+  LevelRun run("bonus-bot");
+  WriteSave(run, 3, 3);
+  auto& bot = run.Start(2);
+  run.RunUntilDone(200);
+  ASSERT_EQ(bot.lines().size(), 2u);
+  EXPECT_EQ(bot.lines()[0].rfind("level 1: victory after ", 0), 0u) << bot.lines()[0];
+  EXPECT_EQ(bot.lines()[1].rfind("level 2: ", 0), 0u) << bot.lines()[1];
+  const auto& presses = bot.presses();
+  const auto chests = std::count_if(presses.begin(), presses.end(),
+                                    [](const std::string& p) { return p.rfind("Chest", 0) == 0; });
+  EXPECT_EQ(chests, 6) << "three keys, then three more by the advert";
+  EXPECT_EQ(std::count(presses.begin(), presses.end(), "MoreKeysButton"), 1);
+  EXPECT_EQ(std::count(presses.begin(), presses.end(), "NoMoreKeysButton"), 1);
+  auto* bonus = Managers().GetBonusGameManager();
+  EXPECT_EQ(bonus->State.GameStartCounter, 1);
+  EXPECT_GE(RewardedRequests(run), 2) << "the victory's reward and the keys";
 }
 
 }  // namespace
