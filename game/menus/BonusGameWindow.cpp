@@ -121,9 +121,10 @@ void BonusGameWindow::Subscribe() {
       {additionalKeysButton.Get(), &BonusGameWindow::OnAdditionalKeys},
       {missAdditionalButton.Get(), &BonusGameWindow::OnMissButton},
       {continueButton.Get(), &BonusGameWindow::OnMissButton}};
-  for (auto [button, action] : buttons)
-    if (button)
-      _subscriptions.emplace_back(button->OnClick, *this, [this, action] { (this->*action)(); });
+  for (const auto& entry : buttons)
+    if (engine::ui::Button* button = entry.first)
+      _subscriptions.emplace_back(button->OnClick, *this,
+                                  [this, action = entry.second] { (this->*action)(); });
 }
 
 void BonusGameWindow::Unsubscribe() {
