@@ -24,7 +24,9 @@ using engine::GameObject;
 using engine::Transform;
 using Names = BonusGameControlNames;
 
-namespace {
+// Named: the library compiles in batches, where another file's helpers of these names may meet
+// these.
+namespace bonus_layout {
 
 constexpr Color kGold{1.0f, 0.80f, 0.18f, 1};
 constexpr Color kGrey{0.45f, 0.42f, 0.40f, 0.75f};
@@ -284,9 +286,10 @@ void BuildBottom(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   next.SetActive(false);
 }
 
-}  // namespace
+}  // namespace bonus_layout
 
 void BuildBonusGameScene(engine::Engine& e) {
+  using namespace bonus_layout;
   engine::render::RenderWorld::Of(e).settings = engine::render::RenderSettings{};
   engine::GameObject& cameraObject = e.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");

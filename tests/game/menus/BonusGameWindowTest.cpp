@@ -24,7 +24,8 @@
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
 
-namespace {
+// Named, not anonymous: the test program compiles its files in batches.
+namespace bonus_game_window_test {
 
 using game_test::LevelRun;
 using Managers::BonusGame::BonusGameManager;
@@ -351,4 +352,4 @@ TEST(BonusGameBot, OpensItsChestsTakesOneKeyAdvertAndGoesOn) {
   EXPECT_GE(RewardedRequests(run), 2) << "the victory's reward and the keys";
 }
 
-}  // namespace
+}  // namespace bonus_game_window_test

@@ -20,7 +20,8 @@
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
 
-namespace {
+// Named, not anonymous: the test program compiles its files in batches.
+namespace unique_skin_window_test {
 
 using Game::MainGame::MainGameController;
 using game_test::LevelRun;
@@ -220,4 +221,4 @@ TEST(UniqueSkinWindow, HiddenEarlyItLeavesNothingScheduled) {
   }
 }
 
-}  // namespace
+}  // namespace unique_skin_window_test
