@@ -132,8 +132,9 @@ void SlotsPurchasePanelController::Init() {
 
 void SlotsPurchasePanelController::CheckNextPurchasePossibility() {
   auto* roulette = slotsRandomRoulette.Get();
-  if (roulette && roulette->IsEverythingUnlocked())
-    if (auto* group = purchaseButtonsGroup.Get()) group->SetActive(false);
+  if (!roulette || !roulette->IsEverythingUnlocked()) return;
+  if (auto* group = purchaseButtonsGroup.Get()) group->SetActive(false);
+  if (auto* notice = everythingOwnedNotice.Get()) notice->SetActive(true);
 }
 
 void SlotsPurchasePanelController::OnPurchaseButton() {

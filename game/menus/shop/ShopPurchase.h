@@ -63,6 +63,8 @@ class SlotsPurchasePanelController : public engine::Component {
   engine::Handle<engine::GameObject> purchaseButtonsGroup;
   engine::Handle<engine::ui::Button> purchaseButton, adsPurchaseButton;
   engine::Handle<engine::ui::Text> purchasePriceValueText, adRewardValueText;
+  // Shown in the buttons' place once nothing is left to buy.
+  engine::Handle<engine::GameObject> everythingOwnedNotice;
 
   void Awake() override;
   void Init();

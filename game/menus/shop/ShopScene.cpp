@@ -114,8 +114,9 @@ void BuildTopBar(Transform& root, SkinShopWindow& window) {
       .shadow = true;
   window.exitButton = &exit;
 
-  Text& title =
-      Caption(root, "Title", "shop_title_text", {0.5f, 0}, {0, 62}, {470, 100}, 74, Color::White());
+  // Between the exit button (to x 270) and the balance (from x 740).
+  Text& title = Caption(root, "Title", "shop_title_text", {0.5f, 0}, {-35, 62}, {430, 100}, 74,
+                        Color::White());
   title.shadow = true;
 
   Image& pill =
@@ -123,12 +124,13 @@ void BuildTopBar(Transform& root, SkinShopWindow& window) {
   pill.shadow = false;
   pill.raycastTarget = false;
   Image& icon = CoinIcon(pill.transform(), "CoinIcon", {0, 0.5f}, {56, 0}, 84);
-  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {202, 0}, {180, 80}, 52,
+  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {150, 0}, {130, 80}, 52,
                            Color::White());
   coins.bold = true;
   coins.bestFit = true;
   coins.wrap = false;
   coins.maxSize = 52;
+  coins.minSize = 26;
   coins.horizontal = HorizontalAlign::Left;
   auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
   amount.text = &coins;
@@ -215,6 +217,13 @@ SlotsPurchasePanelController& BuildPurchase(Transform& root, SlotRandomRoulette&
   reward.horizontal = HorizontalAlign::Left;
   panel.adsPurchaseButton = &ads;
   panel.adRewardValueText = &reward;
+
+  // A sibling of the buttons: it shows when they hide.
+  Text& owned = Caption(root, "EverythingOwned", "shop_everything_owned_text", {0.5f, 0}, {0, 770},
+                        {940, 110}, 60, Color::White());
+  owned.shadow = true;
+  owned.gameObject().SetActive(false);
+  panel.everythingOwnedNotice = &owned.gameObject();
   return panel;
 }
 

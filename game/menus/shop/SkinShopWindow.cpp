@@ -98,10 +98,11 @@ void ShopSkinController::Frame(engine::GameObject& horse) {
   auto* camera = previewCamera.Get();
   if (!camera) return;
   const float radius = std::max(0.3f, glm::length(hi - lo) * 0.5f);
-  const glm::vec3 middle{origin.x, centre.y, origin.z};
+  // Aimed a little low: the name ribbon lies over the picture's bottom edge.
+  const glm::vec3 middle{origin.x, centre.y - radius * 0.1f, origin.z};
   const glm::vec3 toEye = glm::normalize(glm::vec3(-1.0f, 0.38f, -0.62f));
   camera->orthographic = true;
-  camera->orthographicSize = radius * 0.66f;
+  camera->orthographicSize = radius * 0.72f;
   camera->nearClipPlane = 0.1f;
   camera->farClipPlane = radius * 12;
   camera->transform().SetPosition(middle + toEye * (radius * 5));

@@ -69,6 +69,7 @@ TEST(ShopPurchase, TheLastLockedSkinIsGrantedAtOnceForABalanceEqualToThePrice) {
   EXPECT_EQ(OneShots(SoundType::Shop_Buy), buys + 1);
   EXPECT_EQ(OneShots(SoundType::New_Skin), newSkins + 1);
   EXPECT_FALSE(panel.purchaseButtonsGroup->activeSelf()) << "nothing is left to buy";
+  EXPECT_TRUE(panel.everythingOwnedNotice->activeInHierarchy());
   EXPECT_FALSE(run.roulette().raycastBlockPanel->activeSelf());
   ExpectSelectedEverywhere(run, Skin::Giraffe);
   run.Frames(2);
@@ -88,6 +89,7 @@ TEST(ShopPurchase, WithEveryShopSkinOwnedTheButtonsAreHiddenAndNothingIsChargedO
   ASSERT_TRUE(run.Open());
   auto& panel = run.panel();
   EXPECT_FALSE(panel.purchaseButtonsGroup->activeSelf()) << "hidden from the start";
+  EXPECT_TRUE(panel.everythingOwnedNotice->activeInHierarchy());
   // Even reached by a script, neither purchase charges, asks an advert or starts a roll.
   panel.OnPurchaseButton();
   panel.OnAdsButton();
@@ -165,6 +167,7 @@ TEST(ShopPurchase, TwoCandidatesAlternateEveryMoveAndTheWinnerEndsOwnedEquippedA
   EXPECT_EQ(run.red().SlotOf(other)->look(), SlotLook::Locked);
   ExpectSelectedEverywhere(run, winner);
   EXPECT_TRUE(run.panel().purchaseButtonsGroup->activeSelf()) << "one skin is left";
+  EXPECT_FALSE(run.panel().everythingOwnedNotice->activeSelf());
   EXPECT_EQ(run.currency().CurrencyCount(), 1500);
 }
 
