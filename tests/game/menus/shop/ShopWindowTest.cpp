@@ -88,3 +88,30 @@ TEST(ShopWindow, TheExitAsksAnInterstitialAndLoadsTheLevelOnceHoweverFastPressed
   EXPECT_EQ(log.Count("is ignored"), 0u) << "one load asked for";
   ASSERT_TRUE(run.RunUntil([&] { return run.engine().scenes().activeScene().name == "Main"; }));
 }
+
+TEST(ShopWindow, KeysAndTheGamepadReachThePurchaseAndTheOverlayKeepsThemOutDuringTheRoll) {
+  ShopRun run("shop-keys", {2500, {Skin::Default}, Skin::Default});
+  ASSERT_TRUE(run.Open());
+  auto& ui = engine::ui::UiSystem::Of(run.engine());
+  auto press = [&](engine::Key k) {
+    run.engine().input().PressKey(k);
+    run.Frames(1);
+    run.engine().input().ReleaseKey(k);
+    run.Frames(1);
+  };
+  auto* buy = run.panel().purchaseButton.Get();
+  for (int i = 0; i < 80 && ui.focused() != buy; ++i) press(engine::Key::Tab);
+  ASSERT_EQ(ui.focused(), buy) << "Tab reaches the purchase";
+  press(engine::Key::GamepadSouth);
+  ASSERT_TRUE(run.panel().busy());
+  EXPECT_EQ(run.currency().CurrencyCount(), 1500);
+  // Every control lies under the overlay now: the keys reach none of them.
+  for (int i = 0; i < 6; ++i) {
+    press(engine::Key::Tab);
+    press(engine::Key::Enter);
+  }
+  EXPECT_FALSE(run.window().leaving());
+  EXPECT_EQ(run.currency().CurrencyCount(), 1500);
+  ASSERT_TRUE(run.RunUntil([&] { return !run.panel().busy(); }));
+  EXPECT_EQ(run.skins().GetUnlockedSkins().size(), 2u);
+}
