@@ -105,12 +105,20 @@ TEST(ShopWindow, KeysAndTheGamepadReachThePurchaseAndTheOverlayKeepsThemOutDurin
   press(engine::Key::GamepadSouth);
   ASSERT_TRUE(run.panel().busy());
   EXPECT_EQ(run.currency().CurrencyCount(), 1500);
-  // Every control lies under the overlay now: the keys reach none of them.
-  for (int i = 0; i < 6; ++i) {
+  // Every control lies under the overlay now: the focus reaches none of them, Enter presses none.
+  run.roulette().stepDelay = 1;  // a roll long enough for the round of keys below
+  int focusedShopControls = 0;   // focus moves onto another control
+  engine::Handle<SkinShopWindow> window(&run.window());
+  engine::Handle<SlotRandomRoulette> roulette(&run.roulette());
+  for (int i = 0; i < 60 && roulette && roulette->rolling() && !window->leaving(); ++i) {
     press(engine::Key::Tab);
+    // The focus may stay where it was (on the purchase, which Enter no longer reaches).
+    if (auto* f = ui.focused(); f && f != buy) ++focusedShopControls;
     press(engine::Key::Enter);
   }
-  EXPECT_FALSE(run.window().leaving());
+  EXPECT_EQ(focusedShopControls, 0);
+  ASSERT_TRUE(window) << "the shop was left";
+  EXPECT_FALSE(window->leaving());
   EXPECT_EQ(run.currency().CurrencyCount(), 1500);
   ASSERT_TRUE(run.RunUntil([&] { return !run.panel().busy(); }));
   EXPECT_EQ(run.skins().GetUnlockedSkins().size(), 2u);
