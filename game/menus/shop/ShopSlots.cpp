@@ -8,6 +8,7 @@
 #include "game/core/ManagersContainer.h"
 #include "game/core/Theme.h"
 #include "game/economy/SkinsManager.h"
+#include "game/horse/SkinNames.h"
 
 namespace UI::SkinShopWindow {
 
@@ -158,7 +159,7 @@ void SlotsController::OnSlotPressedEvent(SlotItem& slot) {
 }
 
 std::string SlotName(Skin skin) {
-  return "Slot_" + Managers::ShopManager::SkinName(skin);
+  return "Slot_" + std::string(Horse::SkinCodeName(skin));
 }
 
 void RegisterShopTemplates(engine::Engine& engine) {

@@ -44,6 +44,7 @@ TEST(ShopWindow, ThePanelsListTheirSourcesSkinsWithOwnedLockedAndSelectedLooks) 
   }
   auto* dragon = window.slotsBlueController->SlotOf(Skin::Dragon);
   ASSERT_NE(dragon, nullptr);
+  EXPECT_EQ(dragon->gameObject().name(), "Slot_Dragon") << "the name --press takes";
   EXPECT_EQ(dragon->look(), SlotLook::Owned);
   EXPECT_EQ(dragon->background->color, dragon->enableColor);
   EXPECT_EQ(run.red().SlotOf(Skin::Bone)->background->color,
