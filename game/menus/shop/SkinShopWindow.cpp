@@ -49,6 +49,8 @@ void ShopSkinController::OnSkinsEquipped() {
 void ShopSkinController::ShowSkinInShop(Skin skin) {
   auto* parent = skinTransform.Get();
   if (!parent) return;
+  // The same skin again (its slot pressed twice): the horse keeps its pose and turn.
+  if (_currentSkin && _shown == skin) return;
   // At once: the old horse must not share a frame with the new one.
   if (auto* old = _currentSkin.Get()) engine().DestroyImmediate(&old->gameObject());
   _currentSkin = nullptr;

@@ -68,6 +68,12 @@ TEST(ShopWindow, PressingAnOwnedSlotEquipsItAndThePreviewFollows) {
   EXPECT_EQ(dragon->look(), SlotLook::Selected);
   EXPECT_EQ(zebra->look(), SlotLook::Owned);
   EXPECT_EQ(HorseTemplateOf(preview->currentSkin()), Horse::SkinTemplateName(Skin::Dragon));
+  // Pressed again, however fast: the skin stays on, the preview's horse is the same one.
+  engine::Handle<Horse::HorseModel> shown(preview->currentSkin());
+  dragon->button->OnClick.Raise();
+  dragon->button->OnClick.Raise();
+  EXPECT_EQ(preview->currentSkin(), shown.Get());
+  EXPECT_EQ(dragon->look(), SlotLook::Selected);
   run.Frames(2);
   EXPECT_EQ(run.engine().FindObjectsOfType<Horse::HorseModel>().size(), 1u)
       << "the old preview is gone";
