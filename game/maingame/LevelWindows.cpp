@@ -143,34 +143,6 @@ int CoinsPickUpController::flyingCount() const {
   return n;
 }
 
-void TextAmountAnimated::Show(std::int64_t value) {
-  if (auto* t = text.Get()) t->SetText(FormatOr(format, value));
-}
-
-void TextAmountAnimated::SetTextValue(std::int64_t value) {
-  _running = false;
-  _from = _target = value;
-  Show(value);
-}
-
-void TextAmountAnimated::UpdateCurrencyText(std::int64_t value) {
-  _from =
-      _running
-          ? _from + static_cast<std::int64_t>((_target - _from) * std::min(1.0, _passed / duration))
-          : _target;
-  _target = value;
-  _passed = 0;
-  _running = true;
-}
-
-void TextAmountAnimated::Update() {
-  if (!_running) return;
-  _passed += engine().time().unscaledDeltaTime();
-  const double k = duration > 0 ? std::min(1.0, _passed / duration) : 1.0;
-  Show(_from + static_cast<std::int64_t>(std::llround((_target - _from) * k)));
-  if (k >= 1) _running = false;
-}
-
 void HUDWindow::Awake() {
   WindowController::Awake();
   auto& managers = ManagersContainer::Instance();

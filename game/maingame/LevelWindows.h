@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ProgressBar.h"
+#include "game/core/TextAmountAnimated.h"
 #include "game/core/WindowController.h"
 
 namespace Game::MainGame {
@@ -62,24 +63,6 @@ class CoinsPickUpController : public engine::Component {
   void ShowCollectCoin(int coinCollected);
   void Show() { ShowCollectCoin(5); }
   int flyingCount() const;
-};
-
-// A number that counts to its new value.
-class TextAmountAnimated : public engine::Component {
- public:
-  engine::Handle<engine::ui::Text> text;
-  std::string format = "{0}";
-  float duration = 0.5f;  // real seconds
-  void SetTextValue(std::int64_t value);
-  void UpdateCurrencyText(std::int64_t value);
-  std::int64_t target() const { return _target; }
-  void Update() override;
-
- private:
-  void Show(std::int64_t value);
-  std::int64_t _from = 0, _target = 0;
-  double _passed = 0;
-  bool _running = false;
 };
 
 class HUDWindow : public UI::Common::WindowController {

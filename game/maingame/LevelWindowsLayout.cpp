@@ -150,6 +150,8 @@ void BuildHud(Transform& room, MainGameWindowsController& windows) {
   coins.horizontal = HorizontalAlign::Left;
   auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
   amount.text = &coins;
+  // Quicker than the shop's count: a level's pick-ups come one after another.
+  amount.maxAnimationDuration = 0.5f;
   hud.currencyText = &amount;
 
   // The flying coins start near the middle of the screen and end on the counter's icon.
