@@ -95,7 +95,8 @@ TEST(UniqueSkinWindow, FortyToSeventyCountsUpClosesByItselfAndTheVictoryFollows)
 
   level.run.Seconds(0.9);
   EXPECT_FALSE(w.backPanelEnabled()) << "the close area waits a second";
-  EXPECT_EQ(w.progressText->text->text(), "70%") << "the label has counted up";
+  const std::string counting = w.progressText->text->text();
+  EXPECT_TRUE(counting != "40%" && counting != "70%") << "the label counts for its second";
   const float midway = w.progressBar->fillAmount();
   EXPECT_GT(midway, 0.5f);
   EXPECT_LT(midway, 0.62f);
@@ -104,6 +105,7 @@ TEST(UniqueSkinWindow, FortyToSeventyCountsUpClosesByItselfAndTheVictoryFollows)
   EXPECT_TRUE(w.backPanelEnabled());
   level.run.Seconds(1.0);  // 2.1 s
   EXPECT_NEAR(w.progressBar->fillAmount(), 0.7f, 0.001f);
+  EXPECT_EQ(w.progressText->text->text(), "70%") << "the label has counted up";
   level.run.Seconds(0.8);  // 2.9 s
   EXPECT_TRUE(w.IsActiveWindow());
   EXPECT_FALSE(level.VictoryShown());
