@@ -303,9 +303,10 @@ OpenAddressResult Platform::OpenAddress(const std::string& address) {
     return result;
   };
   if (!IsOpenableAddress(address)) {
-    Log::Error(fmt::format("[Platform] Refused to open \"{}\": only absolute https:// addresses "
-                           "are opened",
-                           address));
+    Log::Error(
+        fmt::format("[Platform] Refused to open \"{}\": only absolute https:// addresses "
+                    "are opened",
+                    address));
     return record(OpenAddressResult::Refused);
   }
   if (addressLauncher_.empty()) {

@@ -1,8 +1,8 @@
 #pragma once
 // Decides which of the level's windows show when: the HUD and the menu at level start (no menu
-// on an installation's very first level; the upgrade tutorial over it on the second level), the in-level window from the first jump, the prize-skin
-// progress and the victory window at the finish, the extra-life offer and then the defeat window
-// on death.
+// on an installation's very first level; the upgrade tutorial over it on the second level), the
+// in-level window from the first jump, the prize-skin progress and the victory window at the
+// finish, the extra-life offer and then the defeat window on death.
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"

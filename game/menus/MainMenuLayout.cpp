@@ -70,8 +70,16 @@ std::shared_ptr<Sprite> BagSprite() {
   auto s = std::make_shared<Sprite>("bag", 128, 128);
   s->FillRing({64, 40}, 24, 9, Color::White());
   s->FillRoundRect({16, 44}, {112, 120}, 14, Color::White());
-  s->FillPolygon({{64, 62}, {70, 78}, {88, 78}, {74, 88}, {79, 106}, {64, 95}, {49, 106}, {54, 88},
-                  {40, 78}, {58, 78}},
+  s->FillPolygon({{64, 62},
+                  {70, 78},
+                  {88, 78},
+                  {74, 88},
+                  {79, 106},
+                  {64, 95},
+                  {49, 106},
+                  {54, 88},
+                  {40, 78},
+                  {58, 78}},
                  kButtonBottom);
   return s;
 }
@@ -154,17 +162,19 @@ Button& IconButton(Transform& parent, const char* name, std::shared_ptr<Sprite> 
                    const std::string& caption, glm::vec2 offset) {
   Button& b = CreateButton(parent, name, "", {0, 0}, offset, {140, 140});
   Icon(b.transform(), "Icon", std::move(icon), {0.5f, 0.5f}, {0, -4}, {88, 88});
-  Text& t = Label(b.transform(), "Caption", caption, {0.5f, 1}, {0, 56}, {220, 46}, 36,
-                  Color::White());
-  t.shadow = true;
-  t.wrap = false;
+  Image& back =
+      CreatePanel(b.transform(), "Caption", {0.5f, 1}, {0, 62}, {200, 50}, Theme::kDarkGlass, 25);
+  back.shadow = false;
+  back.raycastTarget = false;
+  Label(back.transform(), "Text", caption, {0.5f, 0.5f}, {0, 0}, {184, 44}, 34, Color::White())
+      .wrap = false;
   return Clicks(b);
 }
 
 Button& GreenButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
                     glm::vec2 size) {
-  Button& b = CreateButton(parent, name, "", anchor, offset, size, Theme::kGreen,
-                           Theme::kGreenBottom);
+  Button& b =
+      CreateButton(parent, name, "", anchor, offset, size, Theme::kGreen, Theme::kGreenBottom);
   if (auto* image = b.GetComponent<Image>()) image->outlineColor = Theme::kGreenRim;
   return Clicks(b);
 }
@@ -260,7 +270,8 @@ void BuildShopButton(Transform& room, UI::MenuWindow::MainMenuWindow& menu) {
 
 UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
   Image* panel = nullptr;
-  auto& window = MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1120}, panel);
+  auto& window =
+      MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1120}, panel);
   // A press on the dimmed backdrop closes, as the close button does.
   window.exitPanelButton = &window.gameObject().AddComponent<Button>();
   Transform& p = panel->transform();
@@ -271,13 +282,13 @@ UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
   // One row a switch: its icon, its name and the switch at the right.
   auto row = [&](const char* name, const char* key, const char* fallback,
                  std::shared_ptr<Sprite> icon, float y) -> Toggle& {
-    Image& back = CreatePanel(p, std::string(name) + "Row", {0.5f, 0}, {0, y}, {780, 150},
-                              Theme::kTrack, 32);
+    Image& back =
+        CreatePanel(p, std::string(name) + "Row", {0.5f, 0}, {0, y}, {780, 150}, Theme::kTrack, 32);
     back.shadow = false;
     back.raycastTarget = false;
     Icon(back.transform(), "Icon", std::move(icon), {0, 0.5f}, {30, 0}, {90, 90});
-    Text& t = Label(back.transform(), "Label", Local(key, fallback), {0, 0.5f}, {140, 0},
-                    {400, 100}, 58);
+    Text& t =
+        Label(back.transform(), "Label", Local(key, fallback), {0, 0.5f}, {140, 0}, {400, 100}, 58);
     t.horizontal = HorizontalAlign::Left;
     return CreateToggle(back.transform(), name, {1, 0.5f}, {-30, 0}, true);
   };
@@ -323,8 +334,8 @@ UI::DailyQuests::DailyQuestsWindow& BuildQuestsWindow(Transform& room) {
   auto& window =
       MakeWindow<UI::DailyQuests::DailyQuestsWindow>(room, "DailyQuestsWindow", {920, 1180}, panel);
   Transform& p = panel->transform();
-  Label(p, "Title", Local("quests_title_text", "Daily quests"), {0.5f, 0}, {0, 70}, {760, 120},
-        84, kButtonBottom);
+  Label(p, "Title", Local("quests_title_text", "Daily quests"), {0.5f, 0}, {0, 70}, {760, 120}, 84,
+        kButtonBottom);
   for (int i = 0; i < 3; ++i) {
     Image& row = CreatePanel(p, "Quest", {0.5f, 0}, {0, 230 + 230.0f * static_cast<float>(i)},
                              {820, 200}, Theme::kTrack, 32);
@@ -374,22 +385,31 @@ void BuildMainMenu(Transform& room, Game::MainGame::MainGameWindowsController& w
 
   menu.settingsButton =
       &IconButton(m, N::Settings, GearSprite(), Local("menu_settings_text", "Settings"), {40, 60});
-  menu.dailyQuestButton = &IconButton(m, N::DailyQuests, QuestSprite(),
-                                      Local("menu_quests_text", "Quests"), {40, 280});
+  menu.dailyQuestButton =
+      &IconButton(m, N::DailyQuests, QuestSprite(), Local("menu_quests_text", "Quests"), {40, 280});
 
-  Text& level = Label(m, "LevelText", "", {0.5f, 0}, {0, 280}, {560, 130}, 104, Color::White());
+  // The level and its place in the location, on dark glass so they read over sky and track.
+  Image& top = CreatePanel(m, "LevelPanel", {0.5f, 0}, {0, 250}, {560, 230}, Theme::kDarkGlass, 40);
+  top.shadow = false;
+  top.raycastTarget = false;
+  Text& level =
+      Label(top.transform(), "LevelText", "", {0.5f, 0}, {0, 16}, {520, 120}, 96, Color::White());
   level.shadow = true;
   menu.levelText = &level;
-  auto& marks = CreateWidget(m, "LocationProgress", {0.5f, 0}, {0, 420}, {560, 60});
+  auto& marks = CreateWidget(top.transform(), "LocationProgress", {0.5f, 0}, {0, 150}, {500, 60});
   auto& bar = marks.AddComponent<UI::HUD::ProgressItemBarController>();
   bar.itemsParent = &marks;
   bar.spacing = 70;
   bar.barItemTemplate = [](Transform& parent) -> UI::HUD::BarItem& { return LocationMark(parent); };
   menu.locationProgressBar = &bar;
 
-  Text& hint = Label(m, "TapToPlay", Local("menu_tap_to_play_text", "Tap to jump!"), {0.5f, 1},
-                     {0, -420}, {900, 110}, 76, Color::White());
-  hint.shadow = true;
+  Image& hintBack =
+      CreatePanel(m, "TapToPlay", {0.5f, 1}, {0, -420}, {680, 110}, Theme::kDarkGlass, 55);
+  hintBack.shadow = false;
+  hintBack.raycastTarget = false;
+  Label(hintBack.transform(), "Text", Local("menu_tap_to_play_text", "Tap to jump!"), {0.5f, 0.5f},
+        {0, 0}, {620, 90}, 64, Color::White())
+      .wrap = false;
 
   BuildJumpBlock(m, menu);
   BuildShopButton(m, menu);

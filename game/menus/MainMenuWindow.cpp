@@ -155,8 +155,8 @@ void MainMenuWindow::UpdateUpgrade() {
   const int level = upgrades->GetJumpPowerLevel();
   const int steps = upgrades->GetJumpPowerUpgradeData().UpgradesCount();
   if (auto* t = jumpPowerLevelText.Get())
-    t->SetText(FormatOr(Local(jumpPowerLevelTextKey, "{0}/{1}"),
-                        fmt::format("{}/{}", level, steps), level, steps));
+    t->SetText(FormatOr(Local(jumpPowerLevelTextKey, "{0}/{1}"), fmt::format("{}/{}", level, steps),
+                        level, steps));
   const auto* step = upgrades->GetCurrentJumpPowerUpgrade();
   if (!step) return;
   if (step->isAds) {
