@@ -245,9 +245,11 @@ void BuildJumpBlock(Transform& room, UI::MenuWindow::MainMenuWindow& menu) {
   block.outlineWidth = 6;
   block.outlineColor = Theme::kPanelRim;
   Transform& b = block.transform();
-  Icon(b, "Arrow", ArrowUpSprite(Theme::kGreen), {0, 0}, {34, 34}, {80, 80});
-  Text& level = Label(b, "JumpPowerText", "", {0, 0}, {130, 30}, {360, 90}, 50);
-  level.horizontal = HorizontalAlign::Left;
+  // The arrow and the text side by side, on one line.
+  Icon(b, "Arrow", ArrowUpSprite(Theme::kGreen), {0, 0}, {26, 40}, {72, 72});
+  // Centred with room to spare: a leading "J" overhangs its box when set flush left.
+  Text& level = Label(b, "JumpPowerText", "", {0, 0}, {108, 36}, {390, 80}, 44);
+  level.wrap = false;
   menu.jumpPowerLevelText = &level;
 
   Button& buy = GreenButton(b, N::BuyUpgrade, {0.5f, 1}, {0, -36}, {440, 150});
@@ -271,7 +273,7 @@ void BuildShopButton(Transform& room, UI::MenuWindow::MainMenuWindow& menu) {
 UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
   Image* panel = nullptr;
   auto& window =
-      MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1120}, panel);
+      MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1040}, panel);
   // A press on the dimmed backdrop closes, as the close button does.
   window.exitPanelButton = &window.gameObject().AddComponent<Button>();
   Transform& p = panel->transform();
@@ -422,7 +424,8 @@ void BuildMainMenu(Transform& room, Game::MainGame::MainGameWindowsController& w
 }
 
 void BuildToast(Transform& room) {
-  Image& panel = CreatePanel(room, "Toast", {0.5f, 1}, {0, -560}, {860, 150},
+  // In the middle of the room: clear of the menu's blocks and of the hint under it.
+  Image& panel = CreatePanel(room, "Toast", {0.5f, 0.5f}, {0, 0}, {860, 150},
                              Color{0.12f, 0.09f, 0.07f, 0.88f}, 40);
   panel.raycastTarget = false;
   auto& group = panel.gameObject().AddComponent<CanvasGroup>();
@@ -430,6 +433,7 @@ void BuildToast(Transform& room) {
   group.alpha = 0;
   Text& text = CreateText(panel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 120}, 48,
                           Color::White());
+  text.bold = true;
   text.bestFit = true;
   text.maxSize = 48;
   text.minSize = 24;
