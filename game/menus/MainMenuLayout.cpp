@@ -192,12 +192,15 @@ Text& FaceLabel(Button& b, const std::string& text, glm::vec4 insets, float font
   return t;
 }
 
-// A window of the menu: a dimmed backdrop that takes every press under it, and a panel.
+// A window of the menu: a dimmed backdrop that takes every press under it, and a panel. The two
+// are siblings: a press on the panel never reaches a handler the backdrop may have.
 template <typename W>
-W& MakeWindow(Transform& room, const char* name, glm::vec2 panelSize, Image*& panel) {
+W& MakeWindow(Transform& room, const char* name, glm::vec2 panelSize, Image*& panel,
+              Image** backdrop = nullptr) {
   GameObject& back = CreateStretched(room, name);
-  auto& dim = back.AddComponent<Image>();
+  auto& dim = CreateStretched(back.transform(), "Backdrop").AddComponent<Image>();
   dim.color = kDim;
+  if (backdrop) *backdrop = &dim;
   auto& window = back.AddComponent<W>();
   window.isAlphaFade = true;
   window.showFadeDuration = 0.3f;
@@ -272,10 +275,11 @@ void BuildShopButton(Transform& room, UI::MenuWindow::MainMenuWindow& menu) {
 
 UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
   Image* panel = nullptr;
-  auto& window =
-      MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1040}, panel);
+  Image* backdrop = nullptr;
+  auto& window = MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1040},
+                                                          panel, &backdrop);
   // A press on the dimmed backdrop closes, as the close button does.
-  window.exitPanelButton = &window.gameObject().AddComponent<Button>();
+  window.exitPanelButton = &backdrop->gameObject().AddComponent<Button>();
   Transform& p = panel->transform();
   Label(p, "Title", Local("settings_title_text", "Settings"), {0.5f, 0}, {0, 70}, {640, 120}, 88,
         kButtonBottom);

@@ -70,7 +70,10 @@ TEST(SettingsWindow, ThePressOnTheDimmedBackdropClosesItAsTheCloseButtonDoes) {
   EXPECT_FALSE(settings.IsActiveWindow());
   m.run().Seconds(0.4);
   OpenSettings(m);
-  m.TapAt(canvas, {540, 960});  // on the panel, between its controls
+  // On the panel's margin, beside its rows.
+  const auto* panel =
+      settings.transform().Find("Panel")->gameObject().GetComponent<engine::ui::Rect>();
+  m.TapAt(canvas, {panel->canvasMin.x + 25, (panel->canvasMin.y + panel->canvasMax.y) * 0.5f});
   EXPECT_TRUE(settings.IsActiveWindow()) << "a press on the panel is no press on the backdrop";
 }
 
