@@ -33,16 +33,20 @@ void ProgressItemBarController::Init(int totalItems) {
   _barItems.clear();
   const int n = std::max(totalItems, 0);
   if (n == 0 || !barItemTemplate) return;
-  const auto* rect = parent->GetComponent<engine::ui::Rect>();
-  const float width = rect ? rect->sizeDelta.x : spacing * static_cast<float>(n);
-  const float step = std::min(spacing, width / static_cast<float>(n));
   for (int i = 0; i < n; ++i) {
     BarItem& item = barItemTemplate(row);
-    item.transform().SetLocalPosition(
-        {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * step, 0, 0});
     item.SetView(BarItemType::Disabled);
     _barItems.emplace_back(&item);
   }
+  // Centred; closer together when the row would not hold them at `spacing`.
+  const auto* box = parent->GetComponent<engine::ui::Rect>();
+  const auto* first = _barItems.front()->GetComponent<engine::ui::Rect>();
+  const float itemWidth = first ? first->sizeDelta.x : 0;
+  const float room = box ? box->sizeDelta.x - itemWidth : spacing * static_cast<float>(n - 1);
+  const float step = n > 1 ? std::min(spacing, room / static_cast<float>(n - 1)) : 0;
+  for (int i = 0; i < n; ++i)
+    _barItems[i]->transform().SetLocalPosition(
+        {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * step, 0, 0});
 }
 
 void ProgressItemBarController::SetBarItemEnableCounts(int count) {

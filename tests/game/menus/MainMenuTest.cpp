@@ -341,3 +341,40 @@ TEST(MainMenu, EveryMenuButtonClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainMenu, AStepBoughtElsewhereShowsInTheMenuAtOnce) {
+  MenuRun m("menu-bought-elsewhere", 2, 0, 0);
+  auto& menu = m.menu();
+  ASSERT_EQ(menu.jumpUpgradeCost->text(), std::to_string(Price(m, 0)));
+  // What the upgrade tutorial over the menu does when it sells a step.
+  ASSERT_TRUE(m.managers().upgradeManager->UpgradeJumpPower());
+  EXPECT_EQ(menu.jumpUpgradeCost->text(), std::to_string(Price(m, 1)));
+  EXPECT_EQ(menu.jumpPowerLevelText->text(), "Jump power 1/" + std::to_string(Steps(m)));
+}
+
+TEST(MainMenu, TheLocationRowIsMadeAfreshEachTimeItIsSet) {
+  MenuRun m("menu-row-again");
+  auto& menu = m.menu();
+  auto& row = *menu.locationProgressBar;
+  menu.SetLocationProgress(12, 5);
+  m.run().Frames(1);
+  ASSERT_EQ(row.items().size(), 12u);
+  EXPECT_EQ(row.itemsParent->transform().childCount(), 12) << "the old marks are gone";
+  EXPECT_TRUE(row.items()[5]->activeImage->activeSelf());
+  EXPECT_TRUE(row.items()[4]->enabledImage->activeSelf());
+  EXPECT_TRUE(row.items()[6]->disabledImage->activeSelf());
+  // Twelve marks keep inside the row: closer together than its widest spacing.
+  const auto* first = row.items()[0]->GetComponent<engine::ui::Rect>();
+  const auto* last = row.items()[11]->GetComponent<engine::ui::Rect>();
+  const auto* box = row.itemsParent->GetComponent<engine::ui::Rect>();
+  EXPECT_GE(first->canvasMin.x, box->canvasMin.x - 0.5f);
+  EXPECT_LE(last->canvasMax.x, box->canvasMax.x + 0.5f);
+  menu.SetLocationProgress(0, 0);
+  m.run().Frames(1);
+  EXPECT_TRUE(row.items().empty());
+  EXPECT_EQ(row.itemsParent->transform().childCount(), 0);
+}
+
+}  // namespace
