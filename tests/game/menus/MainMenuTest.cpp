@@ -378,3 +378,23 @@ TEST(MainMenu, TheLocationRowIsMadeAfreshEachTimeItIsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainMenu, AnAdvertThatCannotBeHadBuysNothingAndTheButtonWorksAgain) {
+  MenuRun m("menu-advert-fails", 2, 0, 3, R"({"formats": {"rewarded": {"fill": 0}}})");
+  auto& menu = m.menu();
+  ASSERT_TRUE(Shown(menu.jumpUpgradeAdsButton));
+  m.Tap(*menu.jumpUpgradeAdsButton);
+  ASSERT_TRUE(m.run().RunUntil([&] { return !menu.advertPending(); }, 20));
+  EXPECT_EQ(m.managers().upgradeManager->GetJumpPowerLevel(), 3);
+  EXPECT_TRUE(Shown(menu.jumpUpgradeAdsButton));
+  m.run().Seconds(1);
+  m.Tap(*menu.jumpUpgradeAdsButton);
+  ASSERT_TRUE(m.run().RunUntil([&] { return !menu.advertPending(); }, 20));
+  EXPECT_EQ(m.JournalLines("ads.log", {"\"call\":\"request rewarded\""}), 2)
+      << "a failed advert leaves the button to be pressed again";
+  EXPECT_EQ(m.managers().upgradeManager->GetJumpPowerLevel(), 3);
+}
+
+}  // namespace
