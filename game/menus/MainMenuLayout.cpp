@@ -16,17 +16,17 @@
 #include "game/menus/SettingsWindow.h"
 #include "game/quests/DailyQuestsWindow.h"
 
-namespace Menus {
+namespace Game::Menus {
+
+// The menu's pieces. A named namespace of their own: the game's files are compiled in batches,
+// where an unnamed one would be shared with the other menus' pieces.
+namespace MainMenuParts {
 
 using namespace engine::ui;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using Game::Theme::kButtonBottom;
-
-namespace {
-
-namespace Theme = Game::Theme;
 using N = MenuControlNames;
 
 constexpr Color kDim{0.05f, 0.04f, 0.08f, 0.6f};
@@ -378,9 +378,10 @@ UI::DailyQuests::DailyQuestsWindow& BuildQuestsWindow(Transform& room) {
   return window;
 }
 
-}  // namespace
+}  // namespace MainMenuParts
 
-void BuildMainMenu(Transform& room, Game::MainGame::MainGameWindowsController& windows) {
+void BuildMainMenu(engine::Transform& room, Game::MainGame::MainGameWindowsController& windows) {
+  using namespace MainMenuParts;
   GameObject& root = CreateStretched(room, "MainMenuWindow");
   root.AddComponent<SafeArea>();
   auto& menu = root.AddComponent<UI::MenuWindow::MainMenuWindow>();
@@ -427,7 +428,8 @@ void BuildMainMenu(Transform& room, Game::MainGame::MainGameWindowsController& w
   windows.dailyQuestsWindow = menu.dailyQuestsWindow;
 }
 
-void BuildToast(Transform& room) {
+void BuildToast(engine::Transform& room) {
+  using namespace engine::ui;
   // In the middle of the room: clear of the menu's blocks and of the hint under it.
   Image& panel = CreatePanel(room, "Toast", {0.5f, 0.5f}, {0, 0}, {860, 150},
                              Color{0.12f, 0.09f, 0.07f, 0.88f}, 40);
@@ -446,4 +448,4 @@ void BuildToast(Transform& room) {
   toast.text = &text;
 }
 
-}  // namespace Menus
+}  // namespace Game::Menus

@@ -8,7 +8,7 @@ namespace Game::MainGame {
 class MainGameWindowsController;
 }
 
-namespace Menus {
+namespace Game::Menus {
 
 struct MenuControlNames {
   static constexpr const char* Settings = "SettingsButton";
@@ -30,4 +30,4 @@ void BuildMainMenu(engine::Transform& room, Game::MainGame::MainGameWindowsContr
 // The short notices ("Not enough coins!"), over every window of the room.
 void BuildToast(engine::Transform& room);
 
-}  // namespace Menus
+}  // namespace Game::Menus

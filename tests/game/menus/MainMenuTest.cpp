@@ -258,8 +258,9 @@ TEST(MainMenu, TheKeyboardReachesEveryMenuControlAndConfirmsTheFocusedOne) {
     key(engine::Key::Tab);
     if (auto* f = ui.focused()) reached.insert(f->gameObject().name());
   }
-  for (const char* name : {Menus::MenuControlNames::Settings, Menus::MenuControlNames::DailyQuests,
-                           Menus::MenuControlNames::Shop, Menus::MenuControlNames::BuyUpgrade})
+  for (const char* name :
+       {Game::Menus::MenuControlNames::Settings, Game::Menus::MenuControlNames::DailyQuests,
+        Game::Menus::MenuControlNames::Shop, Game::Menus::MenuControlNames::BuyUpgrade})
     EXPECT_TRUE(reached.contains(name)) << name << " is out of the keys' reach";
   while (ui.focused() != menu.dailyQuestButton.Get()) key(engine::Key::Tab);
   key(engine::Key::Enter);

@@ -64,8 +64,9 @@ TEST_P(MenuLook, EveryTextFitsAndTheBlocksKeepApartAboveTheBanner) {
   ASSERT_TRUE(gl.ok()) << gl.error();
   MenuRun m("menu-look-" + language, 2, 100, 0,
             R"({"formats": {"appOpen": {"fill": 0}}, "services": {"gamesLatency": 0.1}})");
-  gl.AddRenderer(m.engine());
-  auto* renderer = m.engine().GetSubsystem<engine::render::Renderer>();
+  auto* renderer = &gl.AddRenderer(m.engine());
+  // Drawn only when looked at: software GL every frame would take most of the test's time.
+  renderer->SetEnabled(false);
   ASSERT_NE(m.controller(), nullptr);
   auto& menu = m.menu();
   const char* dir = std::getenv("HORSEGAME_SHOTS_DIR");
@@ -74,6 +75,7 @@ TEST_P(MenuLook, EveryTextFitsAndTheBlocksKeepApartAboveTheBanner) {
     EXPECT_TRUE(root.activeInHierarchy()) << name;
     for (const std::string& bad : Overflowing(m.engine(), root))
       ADD_FAILURE() << name << " (" << language << "): " << bad << " leaves its box";
+    renderer->DrawFrame();
     if (dir)
       renderer->ReadScreen().WritePng(std::string(dir) + "/look-" + name + "-" + language + ".png");
   };
@@ -112,6 +114,7 @@ TEST_P(MenuLook, EveryTextFitsAndTheBlocksKeepApartAboveTheBanner) {
   ASSERT_TRUE(toast->showing());
   for (const std::string& bad : Overflowing(m.engine(), toast->gameObject()))
     ADD_FAILURE() << "toast (" << language << "): " << bad << " leaves its box";
+  renderer->DrawFrame();
   if (dir) renderer->ReadScreen().WritePng(std::string(dir) + "/look-toast-" + language + ".png");
   m.run().Seconds(1.5);
 
