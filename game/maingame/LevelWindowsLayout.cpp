@@ -15,6 +15,7 @@
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/MainMenuLayout.h"
 #include "game/menus/UniqueSkinWindow.h"
 
 namespace Game::MainGame {
@@ -403,11 +404,13 @@ void BuildLevelWindows(engine::Engine& e, MainGameWindowsController& windows,
   Transform& r = room.transform();
   BuildHud(r, windows);
   BuildMainGameWindow(r, windows);
+  Menus::BuildMainMenu(r, windows);
   BuildUniqueSkinWindow(r, windows);
   BuildVictoryWindow(r, windows);
   BuildExtraLifeWindow(r, windows, controller);
   BuildDefeatWindow(r, windows);
   BuildUpgradeTutorial(r, windows, input);
+  Menus::BuildToast(r);
 }
 
 }  // namespace Game::MainGame

@@ -338,7 +338,7 @@ Look Punk() {
 
 // A knight in plate: a closed helm with a plume, a shield with a cross, a long lance forwards,
 // and the horse in a cloth to its knees.
-Look Knight() {
+Look KnightRider() {
   Look l("Horse_Knight_Humanoid", Coat(Hex(0xF2F0EA), Hex(0xD8D4CC), false));
   const Color steel = Hex(0xB4BAC4), dark = Hex(0x5A6270), blue = Hex(0x2A4AA0),
               gold = Hex(0xE2B33C), red = Hex(0xC02A2A);
@@ -485,8 +485,8 @@ Look Skater() {
 }  // namespace
 
 void AddRiderLooks(LookList& out) {
-  for (auto make :
-       {Farmer, RanchHand, Sage, RiderGirl, Pirate, Businessman, Punk, Knight, Scientist, Skater})
+  for (auto make : {Farmer, RanchHand, Sage, RiderGirl, Pirate, Businessman, Punk, KnightRider,
+                    Scientist, Skater})
     out.push_back(make());
 }
 
