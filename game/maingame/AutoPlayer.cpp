@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Widgets.h"
+#include "game/ads/AdsService.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/ManagersContainer.h"
 #include "game/economy/BonusGameManager.h"
@@ -19,6 +20,7 @@
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/menus/BonusGameScene.h"
 #include "game/menus/BonusGameWindow.h"
+#include "game/menus/UniqueSkinWindow.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 
@@ -71,9 +73,9 @@ void AutoPlayer::NewScreen() {
 void AutoPlayer::UseWindows() {
   namespace N = Game::MainGame;
   static const std::vector<std::string> kOrder = {
-      N::ControlNames::Upgrade,  N::ControlNames::Later,    N::ControlNames::SkinTake,
-      N::ControlNames::SkinMiss, N::ControlNames::Claim,    N::ControlNames::Miss,
-      N::ControlNames::Continue, N::ControlNames::NoThanks, N::ControlNames::Retry};
+      N::ControlNames::Upgrade, N::ControlNames::Later,    N::ControlNames::Claim,
+      N::ControlNames::Miss,    N::ControlNames::Continue, N::ControlNames::NoThanks,
+      N::ControlNames::Retry};
   const double now = engine().time().unscaledTime();
   std::map<std::string, engine::ui::Button*> shown;
   for (auto* button : engine().FindObjectsOfType<engine::ui::Button>())
@@ -84,6 +86,7 @@ void AutoPlayer::UseWindows() {
     UseBonusGame(*bonus, shown, now);
     return;
   }
+  if (UsePrizeWindow(shown, now)) return;
   for (const std::string& name : kOrder) {
     auto it = shown.find(name);
     if (it == shown.end() || _pressedHere.contains(name)) continue;
@@ -94,6 +97,37 @@ void AutoPlayer::UseWindows() {
     it->second->OnClick.Raise();
     return;
   }
+}
+
+// The prize skin's window as a player meets it: below 100 % the bar is watched until the window
+// closes by itself; at 100 % the skin is taken by the advert, or passed up when no advert is to
+// be had or the one asked for did not complete. While an advert is on its way the window refuses
+// its buttons, so nothing is pressed (a press it refused would be lost to the bot).
+bool AutoPlayer::UsePrizeWindow(const std::map<std::string, engine::ui::Button*>& shown,
+                                double now) {
+  namespace N = Game::MainGame;
+  UI::UniqueSkin::UniqueSkinWindow* window = nullptr;
+  for (auto* w : engine().FindObjectsOfType<UI::UniqueSkin::UniqueSkinWindow>())
+    if (w->IsActiveWindow()) window = w;
+  if (!window) return false;
+  if (window->advertPending()) return true;
+  auto press = [&](const std::string& name) {
+    auto it = shown.find(name);
+    if (it == shown.end() || _pressedHere.contains(name) || now - _seenSince[name] < lookAtWindow)
+      return false;
+    _pressedHere.insert(name);
+    _presses.push_back(name);
+    it->second->OnClick.Raise();
+    return true;
+  };
+  // The advert first, once; the pass only after it (or when there is none).
+  if (AdsSystem::AdsService::Live() && shown.contains(N::ControlNames::SkinTake) &&
+      !_pressedHere.contains(N::ControlNames::SkinTake)) {
+    press(N::ControlNames::SkinTake);
+    return true;
+  }
+  press(N::ControlNames::SkinMiss);
+  return true;
 }
 
 // The bonus game as a player plays it: a closed chest a key, a look at each prize first; out of

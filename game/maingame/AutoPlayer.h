@@ -1,11 +1,12 @@
 #pragma once
 // A bot that plays levels on its own: it taps the jump button with a simple policy (or at
 // scripted times) and goes through the windows and the loading scene between levels like a
-// player: it buys the upgrade the tutorial offers (or puts it off), takes the victory reward by
-// the advert, takes one extra life a try by the advert and declines the next, retries a lost
-// level, and in the bonus game opens chests with its keys (with one advert for more keys a visit
-// when it takes adverts) and leaves. One line per level; it lives through scene changes and quits
-// after the asked number of levels.
+// player: it buys the upgrade the tutorial offers (or puts it off), watches the prize skin's
+// progress and takes a prize skin by the advert (or passes it up when none comes), takes the
+// victory reward by the advert, takes one extra life a try by the advert and declines the next,
+// retries a lost level, and in the bonus game opens chests with its keys (with one advert for
+// more keys a visit when it takes adverts) and leaves. One line per level; it lives through scene
+// changes and quits after the asked number of levels.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -60,6 +61,8 @@ class AutoPlayer : public engine::Component {
   void Decide(MainGameController& controller);
   // Presses the first control of its list that is on screen and not yet pressed on this screen.
   void UseWindows();
+  // The prize skin's window, while it is up; false when it is not.
+  bool UsePrizeWindow(const std::map<std::string, engine::ui::Button*>& shown, double now);
   void UseBonusGame(UI::BonusGame::BonusGameWindow& window,
                     const std::map<std::string, engine::ui::Button*>& shown, double now);
   void NewScreen();
