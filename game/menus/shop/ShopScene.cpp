@@ -12,9 +12,9 @@
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
 #include "game/ads/BannerPlacement.h"
-#include "game/core/ButtonClickSound.h"
 #include "game/core/CustomToast.h"
 #include "game/core/DataSystem/DataManager.h"
+#include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
 #include "game/localization/TLocalizeMe.h"
 #include "game/maingame/LevelWindows.h"
@@ -59,31 +59,24 @@ Color Darker(Color c, float k) {
 
 Text& Caption(Transform& parent, const char* name, const char* key, glm::vec2 anchor,
               glm::vec2 offset, glm::vec2 size, float fontSize, Color colour) {
-  Text& t = CreateText(parent, name, "", anchor, offset, size, fontSize, colour);
-  t.bold = true;
-  t.bestFit = true;
+  Text& t = Game::LayoutKit::Label(parent, name, "", anchor, offset, size, fontSize, {colour, 22});
   t.wrap = false;
-  t.minSize = 22;
-  t.maxSize = fontSize;
   if (key) t.gameObject().AddComponent<TTools::TLocalizeMe>().code = key;
   return t;
 }
 
 Button& ShopButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
                    glm::vec2 size, Color top, Color bottom) {
-  Button& b = CreateButton(parent, name, "", anchor, offset, size, top, bottom);
-  b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
+  Button& b =
+      Game::LayoutKit::Clicks(CreateButton(parent, name, "", anchor, offset, size, top, bottom));
   if (auto* face = b.GetComponent<Image>()) face->cornerRadius = 40;
   return b;
 }
 
 Image& CoinIcon(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
                 float size) {
-  auto& o = CreateWidget(parent, name, anchor, offset, {size, size});
-  auto& image = o.AddComponent<Image>();
-  image.sprite = Game::Theme::CoinSprite(128);
-  image.raycastTarget = false;
-  return image;
+  return Game::LayoutKit::Icon(parent, name, Game::Theme::CoinSprite(128), anchor, offset,
+                               {size, size});
 }
 
 // Columns and pitch for the panels' slots: the fewest columns (the biggest slots) that fit.

@@ -1,0 +1,102 @@
+#include "game/core/LayoutKit.h"
+
+#include "game/core/ButtonClickSound.h"
+#include "game/localization/TLocalizationManager.h"
+
+namespace Game::LayoutKit {
+
+using namespace engine::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+
+std::string Local(const char* key, const char* fallback) {
+  std::string t = TTools::TLocalizationManager::Instance().GetLocalText(key);
+  return t.empty() ? std::string(fallback) : t;
+}
+
+Image& Icon(Transform& parent, const char* name, std::shared_ptr<Sprite> sprite, glm::vec2 anchor,
+            glm::vec2 offset, glm::vec2 size) {
+  auto& o = CreateWidget(parent, name, anchor, offset, size);
+  auto& image = o.AddComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& Label(Transform& parent, const char* name, const std::string& text, glm::vec2 anchor,
+            glm::vec2 offset, glm::vec2 size, float fontSize, const LabelLook& look) {
+  Text& t = CreateText(parent, name, text, anchor, offset, size, fontSize, look.colour);
+  t.bold = true;
+  t.shadow = look.shadow;
+  t.bestFit = true;
+  t.maxSize = fontSize;
+  t.minSize = look.minSize;
+  return t;
+}
+
+Button& Clicks(Button& b) {
+  b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
+  return b;
+}
+
+Image& FaceIcon(Button& b, const char* name, std::shared_ptr<Sprite> sprite, float size) {
+  return Icon(b.transform(), name, std::move(sprite), {0, 0.5f}, {40, -4}, {size, size});
+}
+
+Text& FaceLabel(Button& b, const std::string& text, glm::vec4 insets, float fontSize) {
+  auto* label = b.transform().Find("Label");
+  Text& t = *label->gameObject().GetComponent<Text>();
+  label->gameObject().GetComponent<Rect>()->Stretch(insets);
+  t.SetText(text);
+  t.bestFit = true;
+  t.maxSize = fontSize;
+  t.minSize = 24;
+  t.wrap = false;
+  return t;
+}
+
+Button& GreenButton(Transform& parent, const char* name, const std::string& label, glm::vec2 anchor,
+                    glm::vec2 offset, glm::vec2 size, bool video) {
+  Button& b =
+      CreateButton(parent, name, label, anchor, offset, size, Theme::kGreen, Theme::kGreenBottom);
+  if (auto* image = b.GetComponent<Image>()) image->outlineColor = Theme::kGreenRim;
+  if (video) {
+    FaceIcon(b, "Video", Theme::VideoSprite());
+    if (auto* text = b.transform().Find("Label"))
+      text->gameObject().GetComponent<Rect>()->Stretch(kBesideFaceIcon);
+  }
+  return b;
+}
+
+Button& PlainButton(Transform& parent, const char* name, const std::string& label, glm::vec2 anchor,
+                    glm::vec2 offset, glm::vec2 size, Color ink, bool shadow) {
+  auto& o = CreateWidget(parent, name, anchor, offset, size);
+  auto& hit = o.AddComponent<Image>();
+  hit.color = Color::Clear();
+  auto& b = o.AddComponent<Button>();
+  Text& t = CreateText(o.transform(), "Label", label, {0.5f, 0.5f}, {0, 0}, size, 46, ink);
+  t.shadow = shadow;
+  t.bestFit = true;
+  t.maxSize = 46;
+  t.minSize = 22;
+  t.wrap = false;
+  return b;
+}
+
+Image& AddBackdrop(GameObject& root, Backdrop where) {
+  GameObject& holder =
+      where == Backdrop::OnRoot ? root : CreateStretched(root.transform(), "Backdrop");
+  auto& dim = holder.AddComponent<Image>();
+  dim.color = Theme::kBackdrop;
+  return dim;
+}
+
+Image& AddWindowPanel(Transform& root, glm::vec2 size) {
+  Image& panel = CreatePanel(root, "Panel", {0.5f, 0.5f}, {0, 0}, size, Theme::kPanel);
+  panel.outlineWidth = 8;
+  panel.outlineColor = Theme::kPanelRim;
+  return panel;
+}
+
+}  // namespace Game::LayoutKit
