@@ -1,7 +1,10 @@
 #include "game/core/LayoutKit.h"
 
 #include "game/core/ButtonClickSound.h"
+#include "game/core/CustomToast.h"
+#include "game/core/TextAmountAnimated.h"
 #include "game/localization/TLocalizationManager.h"
+#include "game/maingame/LevelWindows.h"
 
 namespace Game::LayoutKit {
 
@@ -97,6 +100,62 @@ Image& AddWindowPanel(Transform& root, glm::vec2 size) {
   panel.outlineWidth = 8;
   panel.outlineColor = Theme::kPanelRim;
   return panel;
+}
+
+CoinCounter MakeCoinCounter(Transform& parent, const CoinCounterPlace& place) {
+  Image& pill =
+      CreatePanel(parent, "Coins", {1, 0}, place.offset, place.size, Theme::kDarkGlass, 48);
+  if (place.pivotRight) pill.GetComponent<Rect>()->pivot = {1, 0};
+  pill.shadow = false;
+  pill.raycastTarget = false;
+  Image& icon =
+      Icon(pill.transform(), "CoinIcon", Theme::CoinSprite(128), {0, 0.5f}, {56, 0}, {84, 84});
+  Text& text = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, place.textOffset,
+                          place.textSize, 52, Color::White());
+  text.bold = true;
+  text.horizontal = HorizontalAlign::Left;
+  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
+  amount.text = &text;
+  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
+  flight.targetPosition = &icon.gameObject();
+  for (int i = 0; i < 10; ++i) {
+    Image& coin = Icon(pill.transform(), "FlyingCoin", Theme::CoinSprite(place.flyingCoinPixels),
+                       {0, 0.5f}, place.flightStart, {70, 70});
+    flight.coins.emplace_back(&coin.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
+  }
+  return {pill, text, amount, flight};
+}
+
+UI::HUD::BarItem& KeySlot(Transform& parent, glm::vec2 anchor, glm::vec2 offset, float size,
+                          const std::shared_ptr<Sprite>& held,
+                          const std::shared_ptr<Sprite>& missing) {
+  auto& slot = CreateWidget(parent, "Key", anchor, offset, {size, size});
+  auto& item = slot.AddComponent<UI::HUD::BarItem>();
+  item.enabledImage =
+      &Icon(slot.transform(), "On", held, {0.5f, 0.5f}, {0, 0}, {size, size}).gameObject();
+  item.disabledImage =
+      &Icon(slot.transform(), "Off", missing, {0.5f, 0.5f}, {0, 0}, {size, size}).gameObject();
+  return item;
+}
+
+CustomToast& MakeToast(Transform& parent, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+                       float opacity, float fontSize, float minSize) {
+  Image& panel =
+      CreatePanel(parent, "Toast", anchor, offset, size, Color{0.12f, 0.09f, 0.07f, opacity}, 40);
+  panel.raycastTarget = false;
+  auto& group = panel.gameObject().AddComponent<CanvasGroup>();
+  group.blocksRaycasts = false;
+  group.alpha = 0;
+  Text& text = CreateText(panel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0},
+                          size - glm::vec2(60, 30), fontSize, Color::White());
+  text.bold = true;
+  text.bestFit = true;
+  text.maxSize = fontSize;
+  text.minSize = minSize;
+  auto& toast = panel.gameObject().AddComponent<CustomToast>();
+  toast.canvasGroup = &group;
+  toast.text = &text;
+  return toast;
 }
 
 }  // namespace Game::LayoutKit

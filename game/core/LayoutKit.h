@@ -1,8 +1,8 @@
 #pragma once
 // The pieces the game's window layouts are built from: texts looked up with a fallback, icons,
-// bold labels, the green and the quiet buttons, and windows over a dimmed backdrop. Where the
-// layouts' looks differ (a label's ink and smallest size, a window's fades and where its
-// backdrop sits) the caller says so.
+// bold labels, the green and the quiet buttons, windows over a dimmed backdrop, the coin counter,
+// the key slots and the notice toast. Where the layouts' looks differ (a label's ink and smallest
+// size, a window's fades and where its backdrop sits, the counter's measures) the caller says so.
 #include <memory>
 #include <string>
 
@@ -11,6 +11,14 @@
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/Theme.h"
+
+class CustomToast;
+
+namespace UI::HUD {
+class BarItem;
+class CoinsPickUpController;
+class TextAmountAnimated;
+}  // namespace UI::HUD
 
 namespace Game::LayoutKit {
 
@@ -95,5 +103,35 @@ W& MakeWindow(engine::Transform& room, const char* name, glm::vec2 panelSize,
   panel = &AddWindowPanel(root.transform(), panelSize);
   return window;
 }
+
+// Where a coin counter sits and how it is measured: a dark pill with the coin at its left, the
+// balance beside it, and ten coins that fly from `flightStart` (the pill's units) to the coin.
+struct CoinCounterPlace {
+  glm::vec2 offset;  // from the parent's top right corner
+  glm::vec2 size;
+  bool pivotRight;  // the pill's right edge at `offset` (else its centre)
+  glm::vec2 textOffset, textSize;
+  glm::vec2 flightStart;
+  int flyingCoinPixels;
+};
+
+struct CoinCounter {
+  engine::ui::Image& pill;
+  engine::ui::Text& text;  // bold, white, flush left; its fit is the caller's
+  UI::HUD::TextAmountAnimated& amount;
+  UI::HUD::CoinsPickUpController& flight;
+};
+
+CoinCounter MakeCoinCounter(engine::Transform& parent, const CoinCounterPlace& place);
+
+// A key slot of a keys bar: the held and the missing key drawn over each other, one shown.
+UI::HUD::BarItem& KeySlot(engine::Transform& parent, glm::vec2 anchor, glm::vec2 offset, float size,
+                          const std::shared_ptr<engine::ui::Sprite>& held,
+                          const std::shared_ptr<engine::ui::Sprite>& missing);
+
+// The short notice ("Not enough coins!"): a dark panel, hidden until shown, that lets presses
+// through; its text fills it less a margin, shrinking from `fontSize` to `minSize`.
+CustomToast& MakeToast(engine::Transform& parent, glm::vec2 anchor, glm::vec2 offset,
+                       glm::vec2 size, float opacity, float fontSize, float minSize);
 
 }  // namespace Game::LayoutKit

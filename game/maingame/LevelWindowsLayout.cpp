@@ -61,46 +61,27 @@ void BuildHud(Transform& room, MainGameWindowsController& windows) {
   auto& hud = root.AddComponent<UI::HUD::HUDWindow>();
   windows.hudWindow = &hud;
 
-  Image& pill =
-      CreatePanel(root.transform(), "Coins", {1, 0}, {-40, 60}, {300, 96}, Theme::kDarkGlass, 48);
-  pill.GetComponent<Rect>()->pivot = {1, 0};
-  pill.shadow = false;
-  pill.raycastTarget = false;
-  Image& icon =
-      Icon(pill.transform(), "CoinIcon", Theme::CoinSprite(128), {0, 0.5f}, {56, 0}, {84, 84});
-  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {202, 0}, {180, 80}, 52,
-                           Color::White());
-  coins.bold = true;
-  coins.horizontal = HorizontalAlign::Left;
-  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
-  amount.text = &coins;
-  // Quicker than the shop's count: a level's pick-ups come one after another.
-  amount.maxAnimationDuration = 0.5f;
-  hud.currencyText = &amount;
-
   // The flying coins start near the middle of the screen and end on the counter's icon.
-  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
-  flight.targetPosition = &icon.gameObject();
-  for (int i = 0; i < 10; ++i) {
-    Image& coin = Icon(pill.transform(), "FlyingCoin", Theme::CoinSprite(96), {0, 0.5f},
-                       {-200, 800}, {70, 70});
-    flight.coins.emplace_back(&coin.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
-  }
-  hud.coinsPickUpController = &flight;
+  LayoutKit::CoinCounter coins =
+      LayoutKit::MakeCoinCounter(root.transform(), {.offset = {-40, 60},
+                                                    .size = {300, 96},
+                                                    .pivotRight = true,
+                                                    .textOffset = {202, 0},
+                                                    .textSize = {180, 80},
+                                                    .flightStart = {-200, 800},
+                                                    .flyingCoinPixels = 96});
+  // Quicker than the shop's count: a level's pick-ups come one after another.
+  coins.amount.maxAnimationDuration = 0.5f;
+  hud.currencyText = &coins.amount;
+  hud.coinsPickUpController = &coins.flight;
 
   // The bonus game's keys, under the coins.
   auto& keys = CreateWidget(root.transform(), "Keys", {1, 0}, {-40, 164}, {260, 80});
   auto& bar = keys.AddComponent<UI::HUD::ItemBarController>();
   const auto on = KeySprite(Theme::kGold), off = KeySprite(Theme::kGreyedOut);
-  for (int i = 0; i < 3; ++i) {
-    auto& slot = CreateWidget(keys.transform(), "Key", {0, 0.5f}, {5 + 85.0f * i, 0}, {80, 80});
-    auto& item = slot.AddComponent<UI::HUD::BarItem>();
-    item.enabledImage =
-        &Icon(slot.transform(), "On", on, {0.5f, 0.5f}, {0, 0}, {80, 80}).gameObject();
-    item.disabledImage =
-        &Icon(slot.transform(), "Off", off, {0.5f, 0.5f}, {0, 0}, {80, 80}).gameObject();
-    bar.barItems.emplace_back(&item);
-  }
+  for (int i = 0; i < 3; ++i)
+    bar.barItems.emplace_back(
+        &LayoutKit::KeySlot(keys.transform(), {0, 0.5f}, {5 + 85.0f * i, 0}, 80, on, off));
   hud.itemBarController = &bar;
   root.SetActive(false);
 }

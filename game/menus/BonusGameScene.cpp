@@ -71,30 +71,18 @@ void BuildTopBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   Icon(exit.transform(), "Icon", Theme::CrossSprite(8), {0.5f, 0.5f}, {0, -4}, {64, 64});
   window.exitButton = &Clicks(exit);
 
-  Image& pill = CreatePanel(r, "Coins", {1, 0}, {-40, 72}, {320, 96}, Theme::kDarkGlass, 48);
-  pill.GetComponent<Rect>()->pivot = {1, 0};
-  pill.shadow = false;
-  pill.raycastTarget = false;
-  Image& coin =
-      Icon(pill.transform(), "CoinIcon", Theme::CoinSprite(128), {0, 0.5f}, {56, 0}, {84, 84});
-  Text& count = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {212, 0}, {200, 80}, 52,
-                           Color::White());
-  count.bold = true;
-  count.horizontal = HorizontalAlign::Left;
-  count.bestFit = true;
-  count.maxSize = 52;
-  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
-  amount.text = &count;
-  window.currencyText = &amount;
   // The prize's coins fly from the chests up to the counter.
-  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
-  flight.targetPosition = &coin.gameObject();
-  for (int i = 0; i < 10; ++i) {
-    Image& flying = Icon(pill.transform(), "FlyingCoin", Theme::CoinSprite(96), {0, 0.5f},
-                         {-280, 900}, {70, 70});
-    flight.coins.emplace_back(&flying.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
-  }
-  window.coinsPickUpController = &flight;
+  LayoutKit::CoinCounter coins = LayoutKit::MakeCoinCounter(r, {.offset = {-40, 72},
+                                                                .size = {320, 96},
+                                                                .pivotRight = true,
+                                                                .textOffset = {212, 0},
+                                                                .textSize = {200, 80},
+                                                                .flightStart = {-280, 900},
+                                                                .flyingCoinPixels = 96});
+  coins.text.bestFit = true;
+  coins.text.maxSize = 52;
+  window.currencyText = &coins.amount;
+  window.coinsPickUpController = &coins.flight;
 }
 
 void BuildBestPrize(Transform& r, UI::BonusGame::BonusGameWindow& window) {
@@ -122,16 +110,9 @@ void BuildKeyBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   back.raycastTarget = false;
   auto& bar = back.gameObject().AddComponent<UI::HUD::ItemBarController>();
   const auto on = KeySprite(Theme::kGold), off = KeySprite(Theme::kGreyedOut);
-  for (int i = 0; i < 3; ++i) {
-    auto& slot =
-        CreateWidget(back.transform(), "Key", {0.5f, 0.5f}, {-115.0f + 115.0f * i, 0}, {96, 96});
-    auto& item = slot.AddComponent<UI::HUD::BarItem>();
-    item.enabledImage =
-        &Icon(slot.transform(), "On", on, {0.5f, 0.5f}, {0, 0}, {96, 96}).gameObject();
-    item.disabledImage =
-        &Icon(slot.transform(), "Off", off, {0.5f, 0.5f}, {0, 0}, {96, 96}).gameObject();
-    bar.barItems.emplace_back(&item);
-  }
+  for (int i = 0; i < 3; ++i)
+    bar.barItems.emplace_back(&LayoutKit::KeySlot(back.transform(), {0.5f, 0.5f},
+                                                  {-115.0f + 115.0f * i, 0}, 96, on, off));
   window.itemBarController = &bar;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/CustomToast.h"
 #include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
 #include "game/maingame/MainGameWindowsController.h"
@@ -357,23 +356,8 @@ void BuildMainMenu(engine::Transform& room, Game::MainGame::MainGameWindowsContr
 }
 
 void BuildToast(engine::Transform& room) {
-  using namespace engine::ui;
   // In the middle of the room: clear of the menu's blocks and of the hint under it.
-  Image& panel = CreatePanel(room, "Toast", {0.5f, 0.5f}, {0, 0}, {860, 150},
-                             Color{0.12f, 0.09f, 0.07f, 0.88f}, 40);
-  panel.raycastTarget = false;
-  auto& group = panel.gameObject().AddComponent<CanvasGroup>();
-  group.blocksRaycasts = false;
-  group.alpha = 0;
-  Text& text = CreateText(panel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 120}, 48,
-                          Color::White());
-  text.bold = true;
-  text.bestFit = true;
-  text.maxSize = 48;
-  text.minSize = 24;
-  auto& toast = panel.gameObject().AddComponent<CustomToast>();
-  toast.canvasGroup = &group;
-  toast.text = &text;
+  LayoutKit::MakeToast(room, {0.5f, 0.5f}, {0, 0}, {860, 150}, 0.88f, 48, 24);
 }
 
 }  // namespace Game::Menus

@@ -12,7 +12,6 @@
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
 #include "game/ads/BannerPlacement.h"
-#include "game/core/CustomToast.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
@@ -112,30 +111,21 @@ void BuildTopBar(Transform& root, SkinShopWindow& window) {
                         Color::White());
   title.shadow = true;
 
-  Image& pill =
-      CreatePanel(root, "Coins", {1, 0}, {-40, 62}, {300, 96}, Game::Theme::kDarkGlass, 48);
-  pill.shadow = false;
-  pill.raycastTarget = false;
-  Image& icon = CoinIcon(pill.transform(), "CoinIcon", {0, 0.5f}, {56, 0}, 84);
-  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {150, 0}, {130, 80}, 52,
-                           Color::White());
-  coins.bold = true;
-  coins.bestFit = true;
-  coins.wrap = false;
-  coins.maxSize = 52;
-  coins.minSize = 26;
-  coins.horizontal = HorizontalAlign::Left;
-  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
-  amount.text = &coins;
-  window.currencyText = &amount;
   // The coins fly from the purchase buttons up to the balance.
-  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
-  flight.targetPosition = &icon.gameObject();
-  for (int i = 0; i < 10; ++i) {
-    Image& coin = CoinIcon(pill.transform(), "FlyingCoin", {0, 0.5f}, {-280, 790}, 70);
-    flight.coins.emplace_back(&coin.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
-  }
-  window.coinsPickUpController = &flight;
+  Game::LayoutKit::CoinCounter coins =
+      Game::LayoutKit::MakeCoinCounter(root, {.offset = {-40, 62},
+                                              .size = {300, 96},
+                                              .pivotRight = false,
+                                              .textOffset = {150, 0},
+                                              .textSize = {130, 80},
+                                              .flightStart = {-280, 790},
+                                              .flyingCoinPixels = 128});
+  coins.text.bestFit = true;
+  coins.text.wrap = false;
+  coins.text.maxSize = 52;
+  coins.text.minSize = 26;
+  window.currencyText = &coins.amount;
+  window.coinsPickUpController = &coins.flight;
 }
 
 void BuildPreview(engine::Engine& e, Transform& root) {
@@ -262,20 +252,7 @@ void BuildPanels(Transform& root, SkinShopWindow& window) {
 }
 
 void BuildToast(Transform& root) {
-  Image& toastPanel = CreatePanel(root, "Toast", {0.5f, 0}, {0, 520}, {860, 140},
-                                  Color{0.12f, 0.09f, 0.07f, 0.9f}, 40);
-  toastPanel.raycastTarget = false;
-  auto& group = toastPanel.gameObject().AddComponent<CanvasGroup>();
-  group.blocksRaycasts = false;
-  group.alpha = 0;
-  Text& text = CreateText(toastPanel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 110}, 52,
-                          Color::White());
-  text.bold = true;
-  text.bestFit = true;
-  text.maxSize = 52;
-  auto& toast = toastPanel.gameObject().AddComponent<CustomToast>();
-  toast.canvasGroup = &group;
-  toast.text = &text;
+  Game::LayoutKit::MakeToast(root, {0.5f, 0}, {0, 520}, {860, 140}, 0.9f, 52, 18);
 }
 
 }  // namespace
