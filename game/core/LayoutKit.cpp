@@ -1,5 +1,6 @@
 #include "game/core/LayoutKit.h"
 
+#include "game/ads/BannerPlacement.h"
 #include "game/core/ButtonClickSound.h"
 #include "game/core/CustomToast.h"
 #include "game/core/TextAmountAnimated.h"
@@ -85,6 +86,22 @@ Button& PlainButton(Transform& parent, const char* name, const std::string& labe
   t.minSize = 22;
   t.wrap = false;
   return b;
+}
+
+Image& AddSky(Transform& canvas, Color top, Color bottom) {
+  auto& sky = CreateStretched(canvas, "Sky").AddComponent<Image>();
+  sky.color = top;
+  sky.gradient = true;
+  sky.gradientBottom = bottom;
+  sky.raycastTarget = false;
+  return sky;
+}
+
+GameObject& AddRoomAboveBanner(Transform& canvas) {
+  GameObject& room = CreateStretched(canvas, "Room");
+  room.GetComponent<Rect>()->pivot = {0.5f, 0};
+  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  return room;
 }
 
 Image& AddBackdrop(GameObject& root, Backdrop where) {

@@ -1,8 +1,9 @@
 #pragma once
 // The pieces the game's window layouts are built from: texts looked up with a fallback, icons,
 // bold labels, the green and the quiet buttons, windows over a dimmed backdrop, the coin counter,
-// the key slots and the notice toast. Where the layouts' looks differ (a label's ink and smallest
-// size, a window's fades and where its backdrop sits, the counter's measures) the caller says so.
+// the key slots, the notice toast, a screen's sky and its room above the banner. Where the
+// layouts' looks differ (a label's ink and smallest size, a window's fades and where its backdrop
+// sits, the counter's measures) the caller says so.
 #include <memory>
 #include <string>
 
@@ -82,6 +83,11 @@ struct WindowLook {
   float showFade = 0.5f;
   float hideFade = 0.2f;
 };
+
+// A screen's sky: a vertical gradient over the whole canvas, under everything, taking no press.
+engine::ui::Image& AddSky(engine::Transform& canvas, engine::Color top, engine::Color bottom);
+// The stretched root a screen's windows go under: it ends above the advert banner's zone.
+engine::GameObject& AddRoomAboveBanner(engine::Transform& canvas);
 
 // The dimmed backdrop of a window whose root is `root`, full screen, taking every press under it.
 engine::ui::Image& AddBackdrop(engine::GameObject& root, Backdrop where);

@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/ads/BannerPlacement.h"
 #include "game/core/ButtonClickSound.h"
 #include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
@@ -309,9 +308,7 @@ void BuildLevelWindows(engine::Engine& e, MainGameWindowsController& windows,
                        MainGameController& controller, MainGameInputController& input) {
   Canvas& canvas = CreateCanvas(e, "LevelWindows", 10, Theme::Style());
   // Everything ends above the banner zone.
-  GameObject& room = CreateStretched(canvas.transform(), "Room");
-  room.GetComponent<Rect>()->pivot = {0.5f, 0};
-  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  GameObject& room = LayoutKit::AddRoomAboveBanner(canvas.transform());
   Transform& r = room.transform();
   BuildHud(r, windows);
   BuildMainGameWindow(r, windows);

@@ -9,7 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/ads/BannerPlacement.h"
 #include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
 #include "game/maingame/LevelWindows.h"
@@ -194,15 +193,9 @@ void BuildBonusGameScene(engine::Engine& e) {
   cameraObject.SetTag("MainCamera");
   cameraObject.AddComponent<engine::render::Camera>();
   Canvas& canvas = CreateCanvas(e, "BonusGameCanvas", 0, Theme::Style());
-  auto& sky = CreateStretched(canvas.transform(), "Sky").AddComponent<Image>();
-  sky.color = {0.22f, 0.14f, 0.40f, 1};
-  sky.gradient = true;
-  sky.gradientBottom = {0.80f, 0.42f, 0.30f, 1};
-  sky.raycastTarget = false;
+  LayoutKit::AddSky(canvas.transform(), {0.22f, 0.14f, 0.40f, 1}, {0.80f, 0.42f, 0.30f, 1});
   // Everything ends above the banner zone.
-  auto& room = CreateStretched(canvas.transform(), "Room");
-  room.GetComponent<Rect>()->pivot = {0.5f, 0};
-  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  auto& room = LayoutKit::AddRoomAboveBanner(canvas.transform());
   auto& root = CreateStretched(room.transform(), "BonusGameWindow");
   root.AddComponent<SafeArea>();
   auto& window = root.AddComponent<UI::BonusGame::BonusGameWindow>();

@@ -11,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/ads/BannerPlacement.h"
 #include "game/core/DataSystem/DataManager.h"
 #include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
@@ -267,14 +266,8 @@ void BuildShopScene(engine::Engine& e) {
   sun.transform().SetRotation(engine::render::LookRotation({0.45f, -0.65f, 0.6f}));
 
   Canvas& canvas = CreateCanvas(e, "ShopCanvas", 0, Game::Theme::Style());
-  auto& sky = CreateStretched(canvas.transform(), "Sky").AddComponent<Image>();
-  sky.color = {0.36f, 0.62f, 0.92f, 1};
-  sky.gradient = true;
-  sky.gradientBottom = {0.98f, 0.80f, 0.52f, 1};
-  sky.raycastTarget = false;
-  auto& room = CreateStretched(canvas.transform(), "Room");
-  room.GetComponent<Rect>()->pivot = {0.5f, 0};
-  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  Game::LayoutKit::AddSky(canvas.transform(), {0.36f, 0.62f, 0.92f, 1}, {0.98f, 0.80f, 0.52f, 1});
+  auto& room = Game::LayoutKit::AddRoomAboveBanner(canvas.transform());
   GameObject& root = CreateStretched(room.transform(), "SkinShopWindow");
   root.AddComponent<SafeArea>();
   auto& window = root.AddComponent<SkinShopWindow>();
