@@ -34,8 +34,8 @@ using LayoutKit::MakeWindow;
 using LayoutKit::PlainButton;
 using Theme::KeySprite;
 
-// The level's windows fade in slowly over the paused run; a press on the backdrop reaches the
-// window's root (the prize skin's window closes on one).
+// The level's windows fade in slowly. Their backdrop is the window's root, so a press anywhere on
+// the window, the panel too, reaches a handler there (the prize skin's window closes on one).
 constexpr LayoutKit::WindowLook kWindow{LayoutKit::Backdrop::OnRoot, 0.5f, 0.2f};
 // The quiet buttons' brown on the cream panels.
 constexpr Color kQuietInk{0.45f, 0.32f, 0.22f, 1};
