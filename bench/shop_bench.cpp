@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/HiddenWindow.h"
 #include "bench/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,21 +46,8 @@ constexpr int kBlock = 60;  // frames a turn
 constexpr int kRounds = 2;  // shop, level, level, shop
 
 void BM_ShopFrame_VsLevelFrame(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video (SDL offscreen driver)");
-    return;
-  }
-  WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  std::string error;
-  std::unique_ptr<Window> window = Window::Create(wc, error);
-  if (!window) {
-    SDL_Quit();
-    state.SkipWithError("no GL context (SDL offscreen driver)");
-    return;
-  }
+  std::unique_ptr<Window> window = bench::OpenHiddenWindow(state);
+  if (!window) return;
   std::vector<double> shop, bare, level;
   {
     const auto dir = std::filesystem::temp_directory_path() / "horsegame-shop-bench";

@@ -9,10 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/ads/BannerPlacement.h"
-#include "game/core/ButtonClickSound.h"
+#include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
-#include "game/localization/TLocalizationManager.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/menus/BonusGameWindow.h"
 
@@ -28,8 +26,17 @@ using Names = BonusGameControlNames;
 // these.
 namespace bonus_layout {
 
-constexpr Color kGold{1.0f, 0.80f, 0.18f, 1};
-constexpr Color kGrey{0.45f, 0.42f, 0.40f, 0.75f};
+using LayoutKit::Clicks;
+using LayoutKit::GreenButton;
+using LayoutKit::Icon;
+using LayoutKit::Label;
+using LayoutKit::Local;
+using LayoutKit::PlainButton;
+using Theme::KeySprite;
+
+// Light text with a shadow over the dusk sky.
+constexpr LayoutKit::LabelLook kText{Color::White(), 24, true};
+constexpr Color kQuietInk{1, 0.93f, 0.85f, 1};
 constexpr Color kWood{0.56f, 0.32f, 0.15f, 1};
 constexpr Color kWoodDark{0.36f, 0.20f, 0.09f, 1};
 constexpr Color kWoodLid{0.68f, 0.40f, 0.19f, 1};
@@ -37,28 +44,14 @@ constexpr Color kCardClosed{0.28f, 0.17f, 0.36f, 0.85f};
 constexpr Color kCardOpen{1.0f, 0.95f, 0.82f, 1};
 constexpr int kColumns = 3, kRows = 3;
 
-std::string Local(const char* key, const char* fallback) {
-  std::string t = TTools::TLocalizationManager::Instance().GetLocalText(key);
-  return t.empty() ? std::string(fallback) : t;
-}
-
-std::shared_ptr<Sprite> KeySprite(Color colour) {
-  auto s = std::make_shared<Sprite>("key", 96, 96);
-  s->FillRing({30, 48}, 22, 10, colour);
-  s->FillRoundRect({46, 43}, {90, 53}, 4, colour);
-  s->FillRoundRect({70, 53}, {78, 68}, 2, colour);
-  s->FillRoundRect({82, 53}, {90, 64}, 2, colour);
-  return s;
-}
-
 // A closed treasure chest: a wooden body and lid, gold bands and a lock.
 std::shared_ptr<Sprite> ChestSprite() {
   auto s = std::make_shared<Sprite>("chest", 256, 224);
   s->FillRoundRect({18, 96}, {238, 214}, 14, kWood);
   s->FillRoundRect({18, 30}, {238, 112}, 40, kWoodLid);
   s->FillRoundRect({18, 98}, {238, 118}, 4, kWoodDark);
-  for (float x : {46.0f, 186.0f}) s->FillRoundRect({x, 30}, {x + 24, 214}, 4, kGold);
-  s->FillRoundRect({106, 86}, {150, 146}, 8, kGold);
+  for (float x : {46.0f, 186.0f}) s->FillRoundRect({x, 30}, {x + 24, 214}, 4, Theme::kGold);
+  s->FillRoundRect({106, 86}, {150, 146}, 8, Theme::kGold);
   s->FillCircle({128, 108}, 8, kWoodDark);
   s->FillRoundRect({124, 108}, {132, 128}, 2, kWoodDark);
   return s;
@@ -72,103 +65,23 @@ std::shared_ptr<Sprite> GlowSprite() {
   return s;
 }
 
-std::shared_ptr<Sprite> CrossSprite() {
-  auto s = std::make_shared<Sprite>("cross", 96, 96);
-  s->FillPolygon({{18, 26}, {26, 18}, {78, 70}, {70, 78}}, Color::White());
-  s->FillPolygon({{70, 18}, {78, 26}, {26, 78}, {18, 70}}, Color::White());
-  return s;
-}
-
-std::shared_ptr<Sprite> VideoSprite() {
-  auto s = std::make_shared<Sprite>("video", 96, 96);
-  s->FillRoundRect({6, 22}, {64, 74}, 10, Color::White());
-  s->FillPolygon({{60, 48}, {92, 26}, {92, 70}}, Color::White());
-  return s;
-}
-
-Image& Icon(Transform& parent, const char* name, std::shared_ptr<Sprite> sprite, glm::vec2 anchor,
-            glm::vec2 offset, glm::vec2 size) {
-  auto& o = CreateWidget(parent, name, anchor, offset, size);
-  auto& image = o.AddComponent<Image>();
-  image.sprite = std::move(sprite);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Label(Transform& parent, const char* name, const std::string& text, glm::vec2 offset,
-            glm::vec2 size, float fontSize, Color colour = Color::White()) {
-  Text& t = CreateText(parent, name, text, {0.5f, 0}, offset, size, fontSize, colour);
-  t.bold = true;
-  t.shadow = true;
-  t.bestFit = true;
-  t.maxSize = fontSize;
-  t.minSize = 24;
-  return t;
-}
-
-Button& Clicking(Button& b) {
-  b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
-  return b;
-}
-
-Button& GreenButton(Transform& parent, const char* name, const std::string& label, glm::vec2 offset,
-                    glm::vec2 size, bool video) {
-  Button& b = CreateButton(parent, name, label, {0.5f, 0}, offset, size, Theme::kGreen,
-                           Theme::kGreenBottom);
-  if (auto* image = b.GetComponent<Image>()) image->outlineColor = Theme::kGreenRim;
-  if (video) {
-    Icon(b.transform(), "Video", VideoSprite(), {0, 0.5f}, {40, -4}, {80, 80});
-    if (auto* text = b.transform().Find("Label"))
-      text->gameObject().GetComponent<Rect>()->Stretch({130, 8, 30, 14});
-  }
-  return Clicking(b);
-}
-
-Button& PlainButton(Transform& parent, const char* name, const std::string& label, glm::vec2 offset,
-                    glm::vec2 size) {
-  auto& o = CreateWidget(parent, name, {0.5f, 0}, offset, size);
-  auto& hit = o.AddComponent<Image>();
-  hit.color = Color::Clear();
-  auto& b = o.AddComponent<Button>();
-  Text& t = CreateText(o.transform(), "Label", label, {0.5f, 0.5f}, {0, 0}, size, 46,
-                       Color{1, 0.93f, 0.85f, 1});
-  t.shadow = true;
-  t.bestFit = true;
-  t.maxSize = 46;
-  t.minSize = 22;
-  t.wrap = false;
-  return Clicking(b);
-}
-
 void BuildTopBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   Button& exit = CreateButton(r, Names::Exit, "", {0, 0}, {60, 64}, {112, 112});
-  Icon(exit.transform(), "Icon", CrossSprite(), {0.5f, 0.5f}, {0, -4}, {64, 64});
-  window.exitButton = &Clicking(exit);
+  Icon(exit.transform(), "Icon", Theme::CrossSprite(8), {0.5f, 0.5f}, {0, -4}, {64, 64});
+  window.exitButton = &Clicks(exit);
 
-  Image& pill = CreatePanel(r, "Coins", {1, 0}, {-40, 72}, {320, 96}, Theme::kDarkGlass, 48);
-  pill.GetComponent<Rect>()->pivot = {1, 0};
-  pill.shadow = false;
-  pill.raycastTarget = false;
-  Image& coin =
-      Icon(pill.transform(), "CoinIcon", Theme::CoinSprite(128), {0, 0.5f}, {56, 0}, {84, 84});
-  Text& count = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {212, 0}, {200, 80}, 52,
-                           Color::White());
-  count.bold = true;
-  count.horizontal = HorizontalAlign::Left;
-  count.bestFit = true;
-  count.maxSize = 52;
-  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
-  amount.text = &count;
-  window.currencyText = &amount;
   // The prize's coins fly from the chests up to the counter.
-  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
-  flight.targetPosition = &coin.gameObject();
-  for (int i = 0; i < 10; ++i) {
-    Image& flying = Icon(pill.transform(), "FlyingCoin", Theme::CoinSprite(96), {0, 0.5f},
-                         {-280, 900}, {70, 70});
-    flight.coins.emplace_back(&flying.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
-  }
-  window.coinsPickUpController = &flight;
+  LayoutKit::CoinCounter coins = LayoutKit::MakeCoinCounter(r, {.offset = {-40, 72},
+                                                                .size = {320, 96},
+                                                                .pivotRight = true,
+                                                                .textOffset = {212, 0},
+                                                                .textSize = {200, 80},
+                                                                .flightStart = {-280, 900},
+                                                                .flyingCoinPixels = 96});
+  coins.text.bestFit = true;
+  coins.text.maxSize = 52;
+  window.currencyText = &coins.amount;
+  window.coinsPickUpController = &coins.flight;
 }
 
 void BuildBestPrize(Transform& r, UI::BonusGame::BonusGameWindow& window) {
@@ -179,12 +92,8 @@ void BuildBestPrize(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   Transform& c = card.transform();
   Icon(c, "Glow", GlowSprite(), {0, 0.5f}, {30, 0}, {200, 200});
   window.bestPrizeImage = &Icon(c, "SkinIcon", nullptr, {0, 0.5f}, {40, 0}, {180, 180});
-  Text& caption = CreateText(c, "Caption", Local("bonus_game_best_prize_text", "Best prize"),
-                             {0.5f, 0.5f}, {110, -32}, {440, 80}, 60, Theme::kButtonBottom);
-  caption.bold = true;
-  caption.bestFit = true;
-  caption.maxSize = 60;
-  caption.minSize = 24;
+  Label(c, "Caption", Local("bonus_game_best_prize_text", "Best prize"), {0.5f, 0.5f}, {110, -32},
+        {440, 80}, 60, {Theme::kButtonBottom});
   Text& body = CreateText(c, "Body",
                           Local("bonus_game_best_prize_body_text", "Hidden in one of the chests!"),
                           {0.5f, 0.5f}, {110, 38}, {440, 60}, 40, Theme::kInk);
@@ -199,23 +108,16 @@ void BuildKeyBar(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   back.shadow = false;
   back.raycastTarget = false;
   auto& bar = back.gameObject().AddComponent<UI::HUD::ItemBarController>();
-  const auto on = KeySprite(kGold), off = KeySprite(kGrey);
-  for (int i = 0; i < 3; ++i) {
-    auto& slot =
-        CreateWidget(back.transform(), "Key", {0.5f, 0.5f}, {-115.0f + 115.0f * i, 0}, {96, 96});
-    auto& item = slot.AddComponent<UI::HUD::BarItem>();
-    item.enabledImage =
-        &Icon(slot.transform(), "On", on, {0.5f, 0.5f}, {0, 0}, {96, 96}).gameObject();
-    item.disabledImage =
-        &Icon(slot.transform(), "Off", off, {0.5f, 0.5f}, {0, 0}, {96, 96}).gameObject();
-    bar.barItems.emplace_back(&item);
-  }
+  const auto on = KeySprite(Theme::kGold), off = KeySprite(Theme::kGreyedOut);
+  for (int i = 0; i < 3; ++i)
+    bar.barItems.emplace_back(&LayoutKit::KeySlot(back.transform(), {0.5f, 0.5f},
+                                                  {-115.0f + 115.0f * i, 0}, 96, on, off));
   window.itemBarController = &bar;
 }
 
 void BuildChests(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   const auto chest = ChestSprite(), glow = GlowSprite();
-  const auto star = Sprite::Star(128, kGold, Theme::kButtonRim);
+  const auto star = Sprite::Star(128, Theme::kGold, Theme::kButtonRim);
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column) {
       const int n = row * kColumns + column + 1;
@@ -242,12 +144,8 @@ void BuildChests(Transform& r, UI::BonusGame::BonusGameWindow& window) {
       auto& coins = CreateWidget(t, "Currency", {0.5f, 0.5f}, {0, 0}, {280, 230});
       Icon(coins.transform(), "CoinIcon", Theme::CoinSprite(128), {0.5f, 0.5f}, {0, -34},
            {110, 110});
-      Text& amount = CreateText(coins.transform(), "Amount", "", {0.5f, 0.5f}, {0, 66}, {260, 80},
-                                60, Theme::kButtonBottom);
-      amount.bold = true;
-      amount.bestFit = true;
-      amount.maxSize = 60;
-      amount.minSize = 24;
+      Text& amount = Label(coins.transform(), "Amount", "", {0.5f, 0.5f}, {0, 66}, {260, 80}, 60,
+                           {Theme::kButtonBottom});
       item.currencyGroup = &coins;
       item.currencyCount = &amount;
 
@@ -265,22 +163,22 @@ void BuildChests(Transform& r, UI::BonusGame::BonusGameWindow& window) {
 void BuildBottom(Transform& r, UI::BonusGame::BonusGameWindow& window) {
   Text& hint =
       Label(r, "OpenHint", Local("bonus_game_hint_text", "Tap a chest to open it with a key"),
-            {0, 1460}, {900, 90}, 52);
+            {0.5f, 0}, {0, 1460}, {900, 90}, 52, kText);
   window.openHint = &hint.gameObject();
 
   auto& more = CreateWidget(r, "AdditionalKeys", {0.5f, 0}, {0, 1440}, {900, 240});
-  window.additionalKeysButton =
-      &GreenButton(more.transform(), Names::MoreKeys,
-                   Local("bonus_game_more_keys_text", "More keys"), {0, 0}, {640, 140}, true);
-  window.missAdditionalButton =
-      &PlainButton(more.transform(), Names::NoMoreKeys, Local("victory_miss_text", "No, thanks"),
-                   {0, 150}, {500, 80});
+  window.additionalKeysButton = &Clicks(GreenButton(more.transform(), Names::MoreKeys,
+                                                    Local("bonus_game_more_keys_text", "More keys"),
+                                                    {0.5f, 0}, {0, 0}, {640, 140}, true));
+  window.missAdditionalButton = &Clicks(
+      PlainButton(more.transform(), Names::NoMoreKeys, Local("victory_miss_text", "No, thanks"),
+                  {0.5f, 0}, {0, 150}, {500, 80}, kQuietInk, true));
   window.additionalKeysGroup = &more;
 
   auto& next = CreateWidget(r, "ContinueGroup", {0.5f, 0}, {0, 1440}, {900, 240});
-  window.continueButton =
-      &GreenButton(next.transform(), Names::Continue, Local("bonus_game_continue_text", "Continue"),
-                   {0, 0}, {600, 140}, false);
+  window.continueButton = &Clicks(GreenButton(next.transform(), Names::Continue,
+                                              Local("bonus_game_continue_text", "Continue"),
+                                              {0.5f, 0}, {0, 0}, {600, 140}, false));
   window.continueKeysGroup = &next;
   more.SetActive(false);
   next.SetActive(false);
@@ -295,15 +193,9 @@ void BuildBonusGameScene(engine::Engine& e) {
   cameraObject.SetTag("MainCamera");
   cameraObject.AddComponent<engine::render::Camera>();
   Canvas& canvas = CreateCanvas(e, "BonusGameCanvas", 0, Theme::Style());
-  auto& sky = CreateStretched(canvas.transform(), "Sky").AddComponent<Image>();
-  sky.color = {0.22f, 0.14f, 0.40f, 1};
-  sky.gradient = true;
-  sky.gradientBottom = {0.80f, 0.42f, 0.30f, 1};
-  sky.raycastTarget = false;
+  LayoutKit::AddSky(canvas.transform(), {0.22f, 0.14f, 0.40f, 1}, {0.80f, 0.42f, 0.30f, 1});
   // Everything ends above the banner zone.
-  auto& room = CreateStretched(canvas.transform(), "Room");
-  room.GetComponent<Rect>()->pivot = {0.5f, 0};
-  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  auto& room = LayoutKit::AddRoomAboveBanner(canvas.transform());
   auto& root = CreateStretched(room.transform(), "BonusGameWindow");
   root.AddComponent<SafeArea>();
   auto& window = root.AddComponent<UI::BonusGame::BonusGameWindow>();
@@ -311,7 +203,8 @@ void BuildBonusGameScene(engine::Engine& e) {
   window.showFadeDuration = 0.5f;
   Transform& r = root.transform();
   BuildTopBar(r, window);
-  Label(r, "Title", Local("bonus_game_title_text", "Bonus game"), {0, 200}, {900, 120}, 100);
+  Label(r, "Title", Local("bonus_game_title_text", "Bonus game"), {0.5f, 0}, {0, 200}, {900, 120},
+        100, kText);
   BuildBestPrize(r, window);
   BuildKeyBar(r, window);
   BuildChests(r, window);

@@ -7,10 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/ButtonClickSound.h"
-#include "game/core/CustomToast.h"
+#include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
-#include "game/localization/TLocalizationManager.h"
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/SettingsWindow.h"
@@ -27,16 +25,23 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using Game::Theme::kButtonBottom;
+using LayoutKit::Clicks;
+using LayoutKit::FaceIcon;
+using LayoutKit::FaceLabel;
+using LayoutKit::GreenButton;
+using LayoutKit::Icon;
+using LayoutKit::Label;
+using LayoutKit::Local;
+using LayoutKit::MakeWindow;
 using N = MenuControlNames;
 
-constexpr Color kDim{0.05f, 0.04f, 0.08f, 0.6f};
-constexpr Color kGold{1.0f, 0.80f, 0.18f, 1};
-constexpr Color kMarkOff{1, 1, 1, 0.45f};
+// The menu's labels may shrink a little further than the level windows' ones.
+constexpr LayoutKit::LabelLook kText{Theme::kInk, 22};
+// The menu's windows open quickly; their backdrop is the panel's sibling, so a press on the
+// panel never reaches a handler the backdrop may have.
+constexpr LayoutKit::WindowLook kWindow{LayoutKit::Backdrop::BesidePanel, 0.3f, 0.2f};
 
-std::string Local(const char* key, const char* fallback) {
-  std::string t = TTools::TLocalizationManager::Instance().GetLocalText(key);
-  return t.empty() ? std::string(fallback) : t;
-}
+constexpr Color kMarkOff{1, 1, 1, 0.45f};
 
 // ---- pictures drawn for the menu ----
 
@@ -84,13 +89,6 @@ std::shared_ptr<Sprite> BagSprite() {
   return s;
 }
 
-std::shared_ptr<Sprite> VideoSprite() {
-  auto s = std::make_shared<Sprite>("video", 96, 96);
-  s->FillRoundRect({6, 22}, {64, 74}, 10, Color::White());
-  s->FillPolygon({{60, 48}, {92, 26}, {92, 70}}, Color::White());
-  return s;
-}
-
 std::shared_ptr<Sprite> ArrowUpSprite(Color colour) {
   auto s = std::make_shared<Sprite>("arrow", 96, 96);
   s->FillPolygon({{48, 6}, {90, 50}, {64, 50}, {64, 90}, {32, 90}, {32, 50}, {6, 50}}, colour);
@@ -102,13 +100,6 @@ std::shared_ptr<Sprite> PhoneSprite(Color colour) {
   s->FillRoundRect({30, 8}, {66, 88}, 8, colour);
   s->FillRoundRect({10, 30}, {18, 66}, 4, colour);
   s->FillRoundRect({78, 30}, {86, 66}, 4, colour);
-  return s;
-}
-
-std::shared_ptr<Sprite> CloseSprite() {
-  auto s = std::make_shared<Sprite>("close", 96, 96);
-  s->FillPolygon({{18, 28}, {28, 18}, {78, 68}, {68, 78}}, Color::White());
-  s->FillPolygon({{68, 18}, {78, 28}, {28, 78}, {18, 68}}, Color::White());
   return s;
 }
 
@@ -132,31 +123,6 @@ std::shared_ptr<Sprite> GamepadSprite() {
 
 // ---- widget helpers ----
 
-Image& Icon(Transform& parent, const char* name, std::shared_ptr<Sprite> sprite, glm::vec2 anchor,
-            glm::vec2 offset, glm::vec2 size) {
-  auto& o = CreateWidget(parent, name, anchor, offset, size);
-  auto& image = o.AddComponent<Image>();
-  image.sprite = std::move(sprite);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Label(Transform& parent, const char* name, const std::string& text, glm::vec2 anchor,
-            glm::vec2 offset, glm::vec2 size, float fontSize, Color colour = Theme::kInk) {
-  Text& t = CreateText(parent, name, text, anchor, offset, size, fontSize, colour);
-  t.bold = true;
-  t.bestFit = true;
-  t.maxSize = fontSize;
-  t.minSize = 22;
-  return t;
-}
-
-// Every menu button clicks.
-Button& Clicks(Button& b) {
-  b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
-  return b;
-}
-
 // A round-cornered icon button with a caption under it (the menu's corner buttons).
 Button& IconButton(Transform& parent, const char* name, std::shared_ptr<Sprite> icon,
                    const std::string& caption, glm::vec2 offset) {
@@ -166,54 +132,15 @@ Button& IconButton(Transform& parent, const char* name, std::shared_ptr<Sprite> 
       CreatePanel(b.transform(), "Caption", {0.5f, 1}, {0, 62}, {200, 50}, Theme::kDarkGlass, 25);
   back.shadow = false;
   back.raycastTarget = false;
-  Label(back.transform(), "Text", caption, {0.5f, 0.5f}, {0, 0}, {184, 44}, 34, Color::White())
+  Label(back.transform(), "Text", caption, {0.5f, 0.5f}, {0, 0}, {184, 44}, 34,
+        kText.In(Color::White()))
       .wrap = false;
   return Clicks(b);
 }
 
-Button& GreenButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
-                    glm::vec2 size) {
-  Button& b =
-      CreateButton(parent, name, "", anchor, offset, size, Theme::kGreen, Theme::kGreenBottom);
-  if (auto* image = b.GetComponent<Image>()) image->outlineColor = Theme::kGreenRim;
-  return Clicks(b);
-}
-
-// A button's own label, placed in a part of the face (the rest holds an icon).
-Text& FaceLabel(Button& b, const std::string& text, glm::vec4 insets, float fontSize) {
-  auto* label = b.transform().Find("Label");
-  Text& t = *label->gameObject().GetComponent<Text>();
-  label->gameObject().GetComponent<Rect>()->Stretch(insets);
-  t.SetText(text);
-  t.bestFit = true;
-  t.maxSize = fontSize;
-  t.minSize = 24;
-  t.wrap = false;
-  return t;
-}
-
-// A window of the menu: a dimmed backdrop that takes every press under it, and a panel. The two
-// are siblings: a press on the panel never reaches a handler the backdrop may have.
-template <typename W>
-W& MakeWindow(Transform& room, const char* name, glm::vec2 panelSize, Image*& panel,
-              Image** backdrop = nullptr) {
-  GameObject& back = CreateStretched(room, name);
-  auto& dim = CreateStretched(back.transform(), "Backdrop").AddComponent<Image>();
-  dim.color = kDim;
-  if (backdrop) *backdrop = &dim;
-  auto& window = back.AddComponent<W>();
-  window.isAlphaFade = true;
-  window.showFadeDuration = 0.3f;
-  window.hideFadeDuration = 0.2f;
-  panel = &CreatePanel(back.transform(), "Panel", {0.5f, 0.5f}, {0, 0}, panelSize, Theme::kPanel);
-  panel->outlineWidth = 8;
-  panel->outlineColor = Theme::kPanelRim;
-  return window;
-}
-
 Button& CloseButton(Transform& panel, const char* name) {
   Button& b = CreateButton(panel, name, "", {1, 0}, {30, -30}, {110, 110});
-  Icon(b.transform(), "Icon", CloseSprite(), {0.5f, 0.5f}, {0, -3}, {64, 64});
+  Icon(b.transform(), "Icon", Theme::CrossSprite(10), {0.5f, 0.5f}, {0, -3}, {64, 64});
   return Clicks(b);
 }
 
@@ -239,7 +166,7 @@ UI::HUD::BarItem& LocationMark(Transform& parent) {
   };
   item.disabledImage = &mark("Off", kMarkOff, 30, false);
   item.enabledImage = &mark("Passed", Color::White(), 34, false);
-  item.activeImage = &mark("Current", kGold, 50, true);
+  item.activeImage = &mark("Current", Theme::kGold, 50, true);
   return item;
 }
 
@@ -251,18 +178,18 @@ void BuildJumpBlock(Transform& room, UI::MenuWindow::MainMenuWindow& menu) {
   // The arrow and the text side by side, on one line.
   Icon(b, "Arrow", ArrowUpSprite(Theme::kGreen), {0, 0}, {26, 40}, {72, 72});
   // Centred with room to spare: a leading "J" overhangs its box when set flush left.
-  Text& level = Label(b, "JumpPowerText", "", {0, 0}, {108, 36}, {390, 80}, 44);
+  Text& level = Label(b, "JumpPowerText", "", {0, 0}, {108, 36}, {390, 80}, 44, kText);
   level.wrap = false;
   menu.jumpPowerLevelText = &level;
 
-  Button& buy = GreenButton(b, N::BuyUpgrade, {0.5f, 1}, {0, -36}, {440, 150});
-  Icon(buy.transform(), "Coin", Theme::CoinSprite(96), {0, 0.5f}, {40, -4}, {80, 80});
-  menu.jumpUpgradeCost = &FaceLabel(buy, "", {130, 8, 30, 14}, 64);
+  Button& buy = Clicks(GreenButton(b, N::BuyUpgrade, "", {0.5f, 1}, {0, -36}, {440, 150}));
+  FaceIcon(buy, "Coin", Theme::CoinSprite(96));
+  menu.jumpUpgradeCost = &FaceLabel(buy, "", LayoutKit::kBesideFaceIcon, 64);
   menu.jumpUpgradeBuyButton = &buy;
 
-  Button& ads = GreenButton(b, N::AdsUpgrade, {0.5f, 1}, {0, -36}, {440, 150});
-  Icon(ads.transform(), "Video", VideoSprite(), {0, 0.5f}, {40, -4}, {80, 80});
-  FaceLabel(ads, Local("menu_upgrade_free_text", "Free"), {130, 8, 30, 14}, 60);
+  Button& ads = Clicks(GreenButton(b, N::AdsUpgrade, "", {0.5f, 1}, {0, -36}, {440, 150}));
+  FaceIcon(ads, "Video", Theme::VideoSprite());
+  FaceLabel(ads, Local("menu_upgrade_free_text", "Free"), LayoutKit::kBesideFaceIcon, 60);
   menu.jumpUpgradeAdsButton = &ads;
 }
 
@@ -277,12 +204,12 @@ UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
   Image* panel = nullptr;
   Image* backdrop = nullptr;
   auto& window = MakeWindow<UI::Settings::SettingsWindow>(room, "SettingsWindow", {900, 1040},
-                                                          panel, &backdrop);
+                                                          kWindow, panel, &backdrop);
   // A press on the dimmed backdrop closes, as the close button does.
   window.exitPanelButton = &backdrop->gameObject().AddComponent<Button>();
   Transform& p = panel->transform();
   Label(p, "Title", Local("settings_title_text", "Settings"), {0.5f, 0}, {0, 70}, {640, 120}, 88,
-        kButtonBottom);
+        kText.In(kButtonBottom));
   window.exitButton = &CloseButton(p, N::SettingsClose);
 
   // One row a switch: its icon, its name and the switch at the right.
@@ -293,8 +220,8 @@ UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
     back.shadow = false;
     back.raycastTarget = false;
     Icon(back.transform(), "Icon", std::move(icon), {0, 0.5f}, {30, 0}, {90, 90});
-    Text& t =
-        Label(back.transform(), "Label", Local(key, fallback), {0, 0.5f}, {140, 0}, {400, 100}, 58);
+    Text& t = Label(back.transform(), "Label", Local(key, fallback), {0, 0.5f}, {140, 0},
+                    {400, 100}, 58, kText);
     t.horizontal = HorizontalAlign::Left;
     return CreateToggle(back.transform(), name, {1, 0.5f}, {-30, 0}, true);
   };
@@ -305,16 +232,16 @@ UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
 
   // Sign-in and achievements share a place: one of them shows, as the games service stands.
   auto& connect = CreateWidget(p, "Connect", {0.5f, 0}, {0, 630}, {700, 150});
-  Button& signIn = GreenButton(connect.transform(), N::SignIn, {0.5f, 0.5f}, {0, 0}, {700, 150});
-  Icon(signIn.transform(), "Icon", GamepadSprite(), {0, 0.5f}, {40, -4}, {90, 90});
+  Button& signIn =
+      Clicks(GreenButton(connect.transform(), N::SignIn, "", {0.5f, 0.5f}, {0, 0}, {700, 150}));
+  FaceIcon(signIn, "Icon", GamepadSprite(), 90);
   FaceLabel(signIn, Local("settings_sign_in_text", "Sign in"), {150, 8, 30, 14}, 60);
   window.connectButtonTransform = &connect;
   window.connectButton = &signIn;
   auto& achievementsPlace = CreateWidget(p, "Achievements", {0.5f, 0}, {0, 630}, {700, 150});
   Button& achievements = CreateButton(achievementsPlace.transform(), N::Achievements, "",
                                       {0.5f, 0.5f}, {0, 0}, {700, 150});
-  Icon(achievements.transform(), "Icon", Sprite::Star(96, kGold, Theme::kButtonRim), {0, 0.5f},
-       {40, -4}, {90, 90});
+  FaceIcon(achievements, "Icon", Sprite::Star(96, Theme::kGold, Theme::kButtonRim), 90);
   FaceLabel(achievements, Local("settings_achievements_text", "Achievements"), {150, 8, 30, 14},
             60);
   Clicks(achievements);
@@ -325,7 +252,7 @@ UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
   auto& privacyPlace = CreateWidget(p, "Privacy", {0.5f, 0}, {0, 830}, {700, 150});
   Button& privacy =
       CreateButton(privacyPlace.transform(), N::Privacy, "", {0.5f, 0.5f}, {0, 0}, {700, 150});
-  Icon(privacy.transform(), "Icon", ShieldSprite(), {0, 0.5f}, {40, -4}, {90, 90});
+  FaceIcon(privacy, "Icon", ShieldSprite(), 90);
   FaceLabel(privacy, Local("settings_privacy_text", "Privacy"), {150, 8, 30, 14}, 60);
   Clicks(privacy);
   window.privacyButtonTransform = &privacyPlace;
@@ -337,11 +264,11 @@ UI::Settings::SettingsWindow& BuildSettingsWindow(Transform& room) {
 
 UI::DailyQuests::DailyQuestsWindow& BuildQuestsWindow(Transform& room) {
   Image* panel = nullptr;
-  auto& window =
-      MakeWindow<UI::DailyQuests::DailyQuestsWindow>(room, "DailyQuestsWindow", {920, 1180}, panel);
+  auto& window = MakeWindow<UI::DailyQuests::DailyQuestsWindow>(room, "DailyQuestsWindow",
+                                                                {920, 1180}, kWindow, panel);
   Transform& p = panel->transform();
   Label(p, "Title", Local("quests_title_text", "Daily quests"), {0.5f, 0}, {0, 70}, {760, 120}, 84,
-        kButtonBottom);
+        kText.In(kButtonBottom));
   for (int i = 0; i < 3; ++i) {
     Image& row = CreatePanel(p, "Quest", {0.5f, 0}, {0, 230 + 230.0f * static_cast<float>(i)},
                              {820, 200}, Theme::kTrack, 32);
@@ -349,18 +276,18 @@ UI::DailyQuests::DailyQuestsWindow& BuildQuestsWindow(Transform& room) {
     row.raycastTarget = false;
     auto& item = row.gameObject().AddComponent<UI::DailyQuests::QuestItem>();
     Transform& r = row.transform();
-    Text& name = Label(r, "Name", "", {0, 0}, {30, 20}, {560, 90}, 44);
+    Text& name = Label(r, "Name", "", {0, 0}, {30, 20}, {560, 90}, 44, kText);
     name.horizontal = HorizontalAlign::Left;
     item.questNameText = &name;
     Image& fill = CreateBar(r, "Progress", {0, 0}, {30, 126}, {430, 44});
     auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
     bar.progressLine = &fill;
     item.progressBar = &bar;
-    Text& count = Label(r, "Count", "", {0, 0}, {476, 118}, {120, 60}, 40);
+    Text& count = Label(r, "Count", "", {0, 0}, {476, 118}, {120, 60}, 40, kText);
     count.horizontal = HorizontalAlign::Left;
     item.questCountText = &count;
     Icon(r, "Coin", Theme::CoinSprite(96), {1, 0.5f}, {-130, 0}, {80, 80});
-    Text& reward = Label(r, "Reward", "", {1, 0.5f}, {-24, 0}, {100, 80}, 52);
+    Text& reward = Label(r, "Reward", "", {1, 0.5f}, {-24, 0}, {100, 80}, 52, kText);
     reward.horizontal = HorizontalAlign::Left;
     item.rewardValueText = &reward;
     window.questItems.emplace_back(&item);
@@ -369,9 +296,9 @@ UI::DailyQuests::DailyQuestsWindow& BuildQuestsWindow(Transform& room) {
   Icon(empty.transform(), "Icon", QuestSprite(), {0.5f, 0}, {0, 0}, {220, 220});
   Label(empty.transform(), "Text",
         Local("quests_none_text", "No quests yet. Play on and look in again soon!"), {0.5f, 0},
-        {0, 260}, {760, 220}, 56);
+        {0, 260}, {760, 220}, 56, kText);
   window.emptyGroup = &empty;
-  Button& done = GreenButton(p, N::QuestsContinue, {0.5f, 1}, {0, -60}, {560, 150});
+  Button& done = Clicks(GreenButton(p, N::QuestsContinue, "", {0.5f, 1}, {0, -60}, {560, 150}));
   FaceLabel(done, Local("continue_button_text", "Continue"), {20, 8, 20, 14}, 64);
   window.continueButton = &done;
   window.gameObject().SetActive(false);
@@ -399,8 +326,8 @@ void BuildMainMenu(engine::Transform& room, Game::MainGame::MainGameWindowsContr
   Image& top = CreatePanel(m, "LevelPanel", {0.5f, 0}, {0, 250}, {560, 230}, Theme::kDarkGlass, 40);
   top.shadow = false;
   top.raycastTarget = false;
-  Text& level =
-      Label(top.transform(), "LevelText", "", {0.5f, 0}, {0, 16}, {520, 120}, 96, Color::White());
+  Text& level = Label(top.transform(), "LevelText", "", {0.5f, 0}, {0, 16}, {520, 120}, 96,
+                      kText.In(Color::White()));
   level.shadow = true;
   menu.levelText = &level;
   auto& marks = CreateWidget(top.transform(), "LocationProgress", {0.5f, 0}, {0, 150}, {500, 60});
@@ -415,7 +342,7 @@ void BuildMainMenu(engine::Transform& room, Game::MainGame::MainGameWindowsContr
   hintBack.shadow = false;
   hintBack.raycastTarget = false;
   Label(hintBack.transform(), "Text", Local("menu_tap_to_play_text", "Tap to jump!"), {0.5f, 0.5f},
-        {0, 0}, {620, 90}, 64, Color::White())
+        {0, 0}, {620, 90}, 64, kText.In(Color::White()))
       .wrap = false;
 
   BuildJumpBlock(m, menu);
@@ -429,23 +356,8 @@ void BuildMainMenu(engine::Transform& room, Game::MainGame::MainGameWindowsContr
 }
 
 void BuildToast(engine::Transform& room) {
-  using namespace engine::ui;
   // In the middle of the room: clear of the menu's blocks and of the hint under it.
-  Image& panel = CreatePanel(room, "Toast", {0.5f, 0.5f}, {0, 0}, {860, 150},
-                             Color{0.12f, 0.09f, 0.07f, 0.88f}, 40);
-  panel.raycastTarget = false;
-  auto& group = panel.gameObject().AddComponent<CanvasGroup>();
-  group.blocksRaycasts = false;
-  group.alpha = 0;
-  Text& text = CreateText(panel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 120}, 48,
-                          Color::White());
-  text.bold = true;
-  text.bestFit = true;
-  text.maxSize = 48;
-  text.minSize = 24;
-  auto& toast = panel.gameObject().AddComponent<CustomToast>();
-  toast.canvasGroup = &group;
-  toast.text = &text;
+  LayoutKit::MakeToast(room, {0.5f, 0.5f}, {0, 0}, {860, 150}, 0.88f, 48, 24);
 }
 
 }  // namespace Game::Menus

@@ -11,10 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/ads/BannerPlacement.h"
-#include "game/core/ButtonClickSound.h"
-#include "game/core/CustomToast.h"
 #include "game/core/DataSystem/DataManager.h"
+#include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
 #include "game/localization/TLocalizeMe.h"
 #include "game/maingame/LevelWindows.h"
@@ -59,31 +57,24 @@ Color Darker(Color c, float k) {
 
 Text& Caption(Transform& parent, const char* name, const char* key, glm::vec2 anchor,
               glm::vec2 offset, glm::vec2 size, float fontSize, Color colour) {
-  Text& t = CreateText(parent, name, "", anchor, offset, size, fontSize, colour);
-  t.bold = true;
-  t.bestFit = true;
+  Text& t = Game::LayoutKit::Label(parent, name, "", anchor, offset, size, fontSize, {colour, 22});
   t.wrap = false;
-  t.minSize = 22;
-  t.maxSize = fontSize;
   if (key) t.gameObject().AddComponent<TTools::TLocalizeMe>().code = key;
   return t;
 }
 
 Button& ShopButton(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
                    glm::vec2 size, Color top, Color bottom) {
-  Button& b = CreateButton(parent, name, "", anchor, offset, size, top, bottom);
-  b.gameObject().AddComponent<UI::Common::ButtonClickSound>();
+  Button& b =
+      Game::LayoutKit::Clicks(CreateButton(parent, name, "", anchor, offset, size, top, bottom));
   if (auto* face = b.GetComponent<Image>()) face->cornerRadius = 40;
   return b;
 }
 
 Image& CoinIcon(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 offset,
                 float size) {
-  auto& o = CreateWidget(parent, name, anchor, offset, {size, size});
-  auto& image = o.AddComponent<Image>();
-  image.sprite = Game::Theme::CoinSprite(128);
-  image.raycastTarget = false;
-  return image;
+  return Game::LayoutKit::Icon(parent, name, Game::Theme::CoinSprite(128), anchor, offset,
+                               {size, size});
 }
 
 // Columns and pitch for the panels' slots: the fewest columns (the biggest slots) that fit.
@@ -119,30 +110,21 @@ void BuildTopBar(Transform& root, SkinShopWindow& window) {
                         Color::White());
   title.shadow = true;
 
-  Image& pill =
-      CreatePanel(root, "Coins", {1, 0}, {-40, 62}, {300, 96}, Game::Theme::kDarkGlass, 48);
-  pill.shadow = false;
-  pill.raycastTarget = false;
-  Image& icon = CoinIcon(pill.transform(), "CoinIcon", {0, 0.5f}, {56, 0}, 84);
-  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {150, 0}, {130, 80}, 52,
-                           Color::White());
-  coins.bold = true;
-  coins.bestFit = true;
-  coins.wrap = false;
-  coins.maxSize = 52;
-  coins.minSize = 26;
-  coins.horizontal = HorizontalAlign::Left;
-  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
-  amount.text = &coins;
-  window.currencyText = &amount;
   // The coins fly from the purchase buttons up to the balance.
-  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
-  flight.targetPosition = &icon.gameObject();
-  for (int i = 0; i < 10; ++i) {
-    Image& coin = CoinIcon(pill.transform(), "FlyingCoin", {0, 0.5f}, {-280, 790}, 70);
-    flight.coins.emplace_back(&coin.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
-  }
-  window.coinsPickUpController = &flight;
+  Game::LayoutKit::CoinCounter coins =
+      Game::LayoutKit::MakeCoinCounter(root, {.offset = {-40, 62},
+                                              .size = {300, 96},
+                                              .pivotRight = false,
+                                              .textOffset = {150, 0},
+                                              .textSize = {130, 80},
+                                              .flightStart = {-280, 790},
+                                              .flyingCoinPixels = 128});
+  coins.text.bestFit = true;
+  coins.text.wrap = false;
+  coins.text.maxSize = 52;
+  coins.text.minSize = 26;
+  window.currencyText = &coins.amount;
+  window.coinsPickUpController = &coins.flight;
 }
 
 void BuildPreview(engine::Engine& e, Transform& root) {
@@ -269,20 +251,7 @@ void BuildPanels(Transform& root, SkinShopWindow& window) {
 }
 
 void BuildToast(Transform& root) {
-  Image& toastPanel = CreatePanel(root, "Toast", {0.5f, 0}, {0, 520}, {860, 140},
-                                  Color{0.12f, 0.09f, 0.07f, 0.9f}, 40);
-  toastPanel.raycastTarget = false;
-  auto& group = toastPanel.gameObject().AddComponent<CanvasGroup>();
-  group.blocksRaycasts = false;
-  group.alpha = 0;
-  Text& text = CreateText(toastPanel.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {800, 110}, 52,
-                          Color::White());
-  text.bold = true;
-  text.bestFit = true;
-  text.maxSize = 52;
-  auto& toast = toastPanel.gameObject().AddComponent<CustomToast>();
-  toast.canvasGroup = &group;
-  toast.text = &text;
+  Game::LayoutKit::MakeToast(root, {0.5f, 0}, {0, 520}, {860, 140}, 0.9f, 52, 18);
 }
 
 }  // namespace
@@ -297,14 +266,8 @@ void BuildShopScene(engine::Engine& e) {
   sun.transform().SetRotation(engine::render::LookRotation({0.45f, -0.65f, 0.6f}));
 
   Canvas& canvas = CreateCanvas(e, "ShopCanvas", 0, Game::Theme::Style());
-  auto& sky = CreateStretched(canvas.transform(), "Sky").AddComponent<Image>();
-  sky.color = {0.36f, 0.62f, 0.92f, 1};
-  sky.gradient = true;
-  sky.gradientBottom = {0.98f, 0.80f, 0.52f, 1};
-  sky.raycastTarget = false;
-  auto& room = CreateStretched(canvas.transform(), "Room");
-  room.GetComponent<Rect>()->pivot = {0.5f, 0};
-  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  Game::LayoutKit::AddSky(canvas.transform(), {0.36f, 0.62f, 0.92f, 1}, {0.98f, 0.80f, 0.52f, 1});
+  auto& room = Game::LayoutKit::AddRoomAboveBanner(canvas.transform());
   GameObject& root = CreateStretched(room.transform(), "SkinShopWindow");
   root.AddComponent<SafeArea>();
   auto& window = root.AddComponent<SkinShopWindow>();

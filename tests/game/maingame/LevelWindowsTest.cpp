@@ -22,6 +22,7 @@
 #include "game/menus/BonusGameWindow.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
+#include "support/Journal.h"
 #include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
@@ -61,13 +62,8 @@ void NotFirstRun(LevelRun& run) {
 
 // Rewarded adverts the game asked for, from the advert journal.
 int RewardedRequests(LevelRun& run) {
-  const std::string journal =
-      game_test::ReadText(run.engine().platform().persistentDataPath() + "/ads.log");
-  int n = 0;
-  for (std::size_t at = 0;
-       (at = journal.find("\"call\":\"request rewarded\"", at)) != std::string::npos; ++at)
-    ++n;
-  return n;
+  return testing_support::JournalLines(run.engine().platform().persistentDataPath() + "/ads.log",
+                                       {"\"call\":\"request rewarded\""});
 }
 
 void Press(const engine::Handle<engine::ui::Button>& button) {

@@ -20,6 +20,7 @@
 #include "game/menus/BonusGameWindow.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/LoadingManager.h"
+#include "support/Journal.h"
 #include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
@@ -92,13 +93,8 @@ int Sounds(SoundType type) {
 }
 
 int RewardedRequests(LevelRun& run) {
-  const std::string journal =
-      game_test::ReadText(run.engine().platform().persistentDataPath() + "/ads.log");
-  int n = 0;
-  for (std::size_t at = 0;
-       (at = journal.find("\"call\":\"request rewarded\"", at)) != std::string::npos; ++at)
-    ++n;
-  return n;
+  return testing_support::JournalLines(run.engine().platform().persistentDataPath() + "/ads.log",
+                                       {"\"call\":\"request rewarded\""});
 }
 
 // The coins a chest shows ("+150"), or -1 when it shows none.

@@ -13,6 +13,7 @@
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/startup/Constants.h"
+#include "support/Journal.h"
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
 
@@ -83,19 +84,7 @@ class MenuRun {
   }
   // Lines of a JSON-lines journal in the data folder that hold every one of `parts`.
   int JournalLines(const std::string& file, std::initializer_list<const char*> parts) {
-    const std::string text = game_test::ReadText(dataDir() + "/" + file);
-    int n = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      bool all = true;
-      for (const char* p : parts) all = all && line.find(p) != std::string::npos;
-      if (all && !line.empty()) ++n;
-      start = end + 1;
-    }
-    return n;
+    return testing_support::JournalLines(dataDir() + "/" + file, parts);
   }
 
  private:

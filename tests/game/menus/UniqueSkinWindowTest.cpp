@@ -16,6 +16,7 @@
 #include "game/maingame/MainGameProgress.h"
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/menus/UniqueSkinWindow.h"
+#include "support/Journal.h"
 #include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
@@ -71,13 +72,8 @@ void Press(const engine::Handle<engine::ui::Button>& button) {
 }
 
 int RewardedRequests(LevelRun& run) {
-  const std::string journal =
-      game_test::ReadText(run.engine().platform().persistentDataPath() + "/ads.log");
-  int n = 0;
-  for (std::size_t at = 0;
-       (at = journal.find("\"call\":\"request rewarded\"", at)) != std::string::npos; ++at)
-    ++n;
-  return n;
+  return testing_support::JournalLines(run.engine().platform().persistentDataPath() + "/ads.log",
+                                       {"\"call\":\"request rewarded\""});
 }
 
 TEST(UniqueSkinWindow, FortyToSeventyCountsUpClosesByItselfAndTheVictoryFollows) {

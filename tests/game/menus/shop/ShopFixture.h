@@ -18,6 +18,7 @@
 #include "game/menus/shop/SkinShopWindow.h"
 #include "game/startup/Constants.h"
 #include "support/EnvGuard.h"
+#include "support/Journal.h"
 #include "support/TestEngine.h"
 #include "tests/game/core/GameStart.h"
 
@@ -116,13 +117,8 @@ class ShopRun {
   std::string save() { return game_test::ReadText(engine_.dir() + "/SavesJson.json"); }
   // Rewarded adverts shown, from the advert journal.
   int RewardedShown() {
-    const std::string journal = game_test::ReadText(engine_.dir() + "/ads.log");
-    int n = 0;
-    for (std::size_t at = 0; (at = journal.find(R"("call":"show rewarded","result":"opened")",
-                                                at)) != std::string::npos;
-         ++at)
-      ++n;
-    return n;
+    return testing_support::JournalLines(engine_.dir() + "/ads.log",
+                                         {R"("call":"show rewarded","result":"opened")"});
   }
   // The topmost widget over the middle of `object` (a press there goes to it).
   engine::GameObject* WidgetOver(engine::GameObject& object) {
