@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/ButtonClickSound.h"
 #include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
 #include "game/maingame/LevelWindows.h"
@@ -26,6 +25,7 @@ using engine::Transform;
 
 namespace {
 
+using LayoutKit::Clicks;
 using LayoutKit::GreenButton;
 using LayoutKit::Icon;
 using LayoutKit::Label;
@@ -104,7 +104,7 @@ void BuildMainGameWindow(Transform& room, MainGameWindowsController& windows) {
   Button& home =
       CreateButton(root.transform(), ControlNames::Home, "", {0, 0}, {110, 110}, {120, 120});
   Icon(home.transform(), "Icon", HomeSprite(), {0.5f, 0.5f}, {0, -4}, {70, 70});
-  window.homeButton = &home;
+  window.homeButton = &Clicks(home);
   windows.mainGameWindow = &window;
   root.SetActive(false);
 }
@@ -208,6 +208,8 @@ void BuildExtraLifeWindow(Transform& room, MainGameWindowsController& windows,
   window.noThanksButton =
       &PlainButton(p, ControlNames::NoThanks, Local("victory_miss_text", "No, thanks"), {0.5f, 0},
                    {0, 720}, {500, 80}, kQuietInk, false);
+  Clicks(*window.continueButton);
+  Clicks(*window.noThanksButton);
   window.mainGameController = &controller;
   window.continueTimerSec = 5;
   window.noThanksTextTimerSec = 2;
@@ -224,6 +226,7 @@ void BuildDefeatWindow(Transform& room, MainGameWindowsController& windows) {
         {Theme::kButtonBottom});
   window.retryButton = &CreateButton(p, ControlNames::Retry, Local("defeat_retry_text", "Retry"),
                                      {0.5f, 0}, {0, 420}, {560, 150});
+  Clicks(*window.retryButton);
   windows.defeatWindow = &window;
   window.gameObject().SetActive(false);
 }
@@ -248,6 +251,8 @@ void BuildUpgradeTutorial(Transform& room, MainGameWindowsController& windows,
   window.laterButton =
       &PlainButton(p, ControlNames::Later, Local("upgrade_tutorial_later_text", "Later"), {0.5f, 0},
                    {0, 790}, {500, 80}, kQuietInk, false);
+  Clicks(buy);
+  Clicks(*window.laterButton);
   window.mainGameInputController = &input;
   windows.tutorialUpgradeWindow = &window;
   window.gameObject().SetActive(false);
@@ -295,8 +300,8 @@ void BuildUniqueSkinWindow(Transform& room, MainGameWindowsController& windows) 
   window.missButton = &PlainButton(group.transform(), ControlNames::SkinMiss,
                                    Local("victory_miss_text", "No, thanks"), {0.5f, 0}, {0, 160},
                                    {500, 80}, kQuietInk, false);
-  for (Button* b : {window.adsReceiveButton.Get(), window.missButton.Get()})
-    b->gameObject().AddComponent<UI::Common::ButtonClickSound>();
+  Clicks(*window.adsReceiveButton);
+  Clicks(*window.missButton);
   window.unlockSkinGroup = &group;
   windows.uniqueSkinWindow = &window;
   window.gameObject().SetActive(false);

@@ -20,6 +20,7 @@
 #include "game/maingame/MainGameProgress.h"
 #include "game/maingame/MainGameWindowsController.h"
 #include "game/menus/BonusGameWindow.h"
+#include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 #include "support/Journal.h"
@@ -70,6 +71,10 @@ void Press(const engine::Handle<engine::ui::Button>& button) {
   ASSERT_TRUE(button) << "no such button";
   ASSERT_TRUE(button->IsInteractable()) << button->gameObject().name() << " is not on screen";
   button->OnClick.Raise();
+}
+
+int Clicks() {
+  return SoundManager::Instance().OneShotRequests(SoundType::UI_Click);
 }
 
 bool Shown(const engine::Handle<engine::ui::Button>& button) {
@@ -216,8 +221,10 @@ TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRet
   run.Seconds(0.2);
   EXPECT_TRUE(extra.timerRunning());
   const auto* firstHorse = c->horseModel();
+  const int clicksBefore = Clicks();
   Press(extra.continueButton);
   Press(extra.continueButton);  // the second press asks for no second advert
+  EXPECT_EQ(Clicks() - clicksBefore, 2) << "every press clicks, whatever it does";
   ASSERT_TRUE(run.RunUntil([&] { return c->horseModel() != firstHorse; }, 20))
       << "the advert's reward respawns the horse";
   EXPECT_FALSE(extra.timerRunning());
@@ -245,8 +252,10 @@ TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRet
   run.Seconds(1);
   EXPECT_EQ(defeats, 1);
 
+  const int clicksAtDefeat = Clicks();
   Press(defeat.retryButton);
   defeat.retryButton->OnClick.Raise();
+  EXPECT_EQ(Clicks() - clicksAtDefeat, 2);
   EXPECT_TRUE(Ads::InterstitialLauncher::InterstitialRequired());
   MainGameController* again = NextLevel(run, c);
   ASSERT_NE(again, nullptr);
