@@ -57,6 +57,9 @@ TEST_P(ShopLook, TextsFitTheTopBarKeepsClearAndThePreviewShowsAMovingHorse) {
   ASSERT_TRUE(gl.ok()) << gl.error();
   ShopRun run("shop-look-" + language, {1000, {Skin::Default}, Skin::Default}, "", language);
   auto& renderer = gl.AddRenderer(run.engine());
+  // The shop is drawn when it is looked at, not every frame of the run: software GL made the
+  // frames most of the test's time.
+  renderer.SetEnabled(false);
   ASSERT_TRUE(run.Open());
   run.Seconds(1);  // past the fade; every slot's icon asked for
   auto& window = run.window();
@@ -64,6 +67,7 @@ TEST_P(ShopLook, TextsFitTheTopBarKeepsClearAndThePreviewShowsAMovingHorse) {
   auto shot = [&](const std::string& name) {
     for (const std::string& bad : Overflowing(run.engine(), window.gameObject()))
       ADD_FAILURE() << name << " (" << language << "): " << bad << " leaves its box";
+    renderer.DrawFrame();
     if (dir)
       renderer.ReadScreen().WritePng(std::string(dir) + "/shop-" + name + "-" + language + ".png");
   };
