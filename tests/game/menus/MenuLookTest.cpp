@@ -87,6 +87,12 @@ TEST_P(MenuLook, EveryTextFitsAndTheBlocksKeepApartAboveTheBanner) {
   EXPECT_LE(room.canvasMax.y, canvasTall - offset->zoneHeight() + 0.5f);
   for (const auto& [name, rect] : blocks)
     EXPECT_LE(rect->canvasMax.y, room.canvasMax.y + 0.5f) << name;
+  // The network's drawn banner fits the strip kept for it, in this window's size too.
+  engine::GameObject* banner = m.engine().Find("AdBanner");
+  ASSERT_NE(banner, nullptr) << "the banner is shown";
+  const auto& strip = RectOf(banner->transform().Find("Strip")->gameObject());
+  EXPECT_GT(strip.canvasMax.y - strip.canvasMin.y, 0);
+  EXPECT_LE(strip.canvasMax.y - strip.canvasMin.y, offset->zoneHeight() + 0.5f);
 
   menu.jumpUpgradeBuyButton->OnClick.Raise();  // 100 coins: too few
   auto* toast = m.engine().FindObjectOfType<CustomToast>(true);
