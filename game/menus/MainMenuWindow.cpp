@@ -92,14 +92,6 @@ void SetShown(const engine::Handle<engine::ui::Button>& button, bool shown) {
   if (auto* b = button.Get()) b->gameObject().SetActive(shown);
 }
 
-engine::ScopedSubscription Listen(engine::Component& owner,
-                                  const engine::Handle<engine::ui::Button>& button,
-                                  std::function<void()> fn) {
-  auto* b = button.Get();
-  return b ? engine::ScopedSubscription(b->OnClick, owner, std::move(fn))
-           : engine::ScopedSubscription();
-}
-
 }  // namespace
 
 void MainMenuWindow::Awake() {
@@ -115,11 +107,15 @@ void MainMenuWindow::OnEnable() {
 }
 
 void MainMenuWindow::Subscribe() {
-  _buySub = Listen(*this, jumpUpgradeBuyButton, [this] { OnJumpUpgradeBuyButton(); });
-  _adsSub = Listen(*this, jumpUpgradeAdsButton, [this] { OnJumpUpgradeAdsButton(); });
-  _shopSub = Listen(*this, shopButton, [this] { OnShopButton(); });
-  _questSub = Listen(*this, dailyQuestButton, [this] { OnDailyQuestButton(); });
-  _settingsSub = Listen(*this, settingsButton, [this] { OnSettingsButton(); });
+  _buySub = UI::Common::ClickSubscription(*this, jumpUpgradeBuyButton,
+                                          [this] { OnJumpUpgradeBuyButton(); });
+  _adsSub = UI::Common::ClickSubscription(*this, jumpUpgradeAdsButton,
+                                          [this] { OnJumpUpgradeAdsButton(); });
+  _shopSub = UI::Common::ClickSubscription(*this, shopButton, [this] { OnShopButton(); });
+  _questSub =
+      UI::Common::ClickSubscription(*this, dailyQuestButton, [this] { OnDailyQuestButton(); });
+  _settingsSub =
+      UI::Common::ClickSubscription(*this, settingsButton, [this] { OnSettingsButton(); });
   // A step bought elsewhere (the upgrade tutorial over the menu) shows here at once.
   if (auto* upgrades = ManagersContainer::Instance().upgradeManager.Get())
     _upgradedSub =

@@ -12,17 +12,9 @@ using Tallowmere::Managers::GameSettingsSystem::GameSettingsManager;
 
 namespace {
 
-engine::ScopedSubscription Listen(engine::Component& owner,
-                                  const engine::Handle<engine::ui::Button>& button,
-                                  std::function<void()> fn) {
-  auto* b = button.Get();
-  return b ? engine::ScopedSubscription(b->OnClick, owner, std::move(fn))
-           : engine::ScopedSubscription();
-}
-
-engine::ScopedSubscription Listen(engine::Component& owner,
-                                  const engine::Handle<engine::ui::Toggle>& toggle,
-                                  std::function<void(bool)> fn) {
+engine::ScopedSubscription ToggleSubscription(engine::Component& owner,
+                                              const engine::Handle<engine::ui::Toggle>& toggle,
+                                              std::function<void(bool)> fn) {
   auto* t = toggle.Get();
   return t ? engine::ScopedSubscription(t->onValueChanged, owner, std::move(fn))
            : engine::ScopedSubscription();
@@ -49,13 +41,15 @@ void SettingsWindow::OnEnable() {
 }
 
 void SettingsWindow::Subscribe() {
-  _soundSub = Listen(*this, soundToggle, [this](bool v) { OnSoundToggle(v); });
-  _vibrationSub = Listen(*this, vibrationToggle, [this](bool v) { OnVibrationToggle(v); });
-  _exitPanelSub = Listen(*this, exitPanelButton, [this] { OnExit(); });
-  _exitSub = Listen(*this, exitButton, [this] { OnExit(); });
-  _connectSub = Listen(*this, connectButton, [this] { OnConnectButton(); });
-  _achievementsSub = Listen(*this, achievementsButton, [this] { OnAchievementsButton(); });
-  _privacySub = Listen(*this, privacyButton, [this] { OnPolicy(); });
+  _soundSub = ToggleSubscription(*this, soundToggle, [this](bool v) { OnSoundToggle(v); });
+  _vibrationSub =
+      ToggleSubscription(*this, vibrationToggle, [this](bool v) { OnVibrationToggle(v); });
+  _exitPanelSub = UI::Common::ClickSubscription(*this, exitPanelButton, [this] { OnExit(); });
+  _exitSub = UI::Common::ClickSubscription(*this, exitButton, [this] { OnExit(); });
+  _connectSub = UI::Common::ClickSubscription(*this, connectButton, [this] { OnConnectButton(); });
+  _achievementsSub =
+      UI::Common::ClickSubscription(*this, achievementsButton, [this] { OnAchievementsButton(); });
+  _privacySub = UI::Common::ClickSubscription(*this, privacyButton, [this] { OnPolicy(); });
 }
 
 void SettingsWindow::Unsubscribe() {

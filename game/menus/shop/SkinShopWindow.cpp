@@ -77,20 +77,10 @@ void ShopSkinController::ShowSkinInShop(Skin skin) {
 // Centres the horse on the turning stage and fits the camera to it, whatever its size (a
 // giraffe's neck, a dragon's wings).
 void ShopSkinController::Frame(engine::GameObject& horse) {
-  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (auto* r : horse.GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
-    if (!r->mesh || r->mesh->indices().empty()) continue;
-    const auto& b = r->mesh->bounds();
-    const glm::mat4& m = r->placement().model;
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                        (i & 4) ? b.max.z : b.min.z);
-      const glm::vec3 w(m * glm::vec4(c, 1));
-      lo = glm::min(lo, w);
-      hi = glm::max(hi, w);
-    }
-  }
-  if (lo.x > hi.x) return;
+  const auto box = engine::render::WorldBounds(
+      horse.GetComponentsInChildren<engine::render::MeshRenderer>(true));
+  if (!box) return;
+  const glm::vec3 lo = box->min, hi = box->max;
   auto* stage = skinTransform.Get();
   const glm::vec3 centre = (lo + hi) * 0.5f;
   const glm::vec3 origin = stage->transform().position();
