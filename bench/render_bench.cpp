@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HiddenWindow.h"
 #include "bench/Levels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -215,21 +216,8 @@ BENCHMARK(BM_PhotoCapture1280x720_VsFrame)
 // game's own scene, camera, HUD and effects. Each timed frame is one engine frame's drawing
 // (DrawFrame after the frame's logic, which is not timed); glFinish follows, untimed.
 void BM_HeaviestLevelRenderFrameCpu(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video (SDL offscreen driver)");
-    return;
-  }
-  WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  std::string error;
-  std::unique_ptr<Window> window = Window::Create(wc, error);
-  if (!window) {
-    SDL_Quit();
-    state.SkipWithError("no GL context (SDL offscreen driver)");
-    return;
-  }
+  std::unique_ptr<Window> window = bench::OpenHiddenWindow(state);
+  if (!window) return;
   std::vector<double> us;
   int drawCalls = 0;
   {

@@ -32,11 +32,12 @@
 #include "game/economy/WornSkin.h"
 #include "game/horse/HorseDemo.h"
 #include "game/horse/HorseTemplates.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/MainMapSystem/LevelMaps.h"
 #include "game/maingame/MainScene.h"
 #include "game/maingame/Props.h"
+#include "game/menus/BonusGameScene.h"
 #include "game/menus/SkinGallery.h"
+#include "game/menus/shop/SkinShopWindow.h"
 #include "game/obstacles/ObstacleTemplates.h"
 #include "game/quests/DailyQuestsManager.h"
 #include "game/sound/SoundManager.h"
@@ -96,6 +97,7 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   Horse::RegisterHorseTemplates(engine);
   Obstacles::RegisterObstacleTemplates(engine);
   AdsSystem::RegisterAdsTemplates(engine);
+  UI::SkinShopWindow::RegisterShopTemplates(engine);
   Game::MainGame::MainMapSystem::RegisterLevelMaps(engine,
                                                    engine.platform().assetsPath() + "/levels");
   // The analytics service, made by the start scene and kept across scenes.
@@ -115,8 +117,8 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
   engine.scenes().Register(Tallowmere::UI::Loading::LoadingManager::LoadSceneName,
                            Startup::BuildLoadScene);
   engine.scenes().Register(Constants::SceneKeys::MainSceneName, Game::MainGame::BuildMainScene);
-  engine.scenes().Register(Constants::SceneKeys::BonusGameScene,
-                           Game::MainGame::BuildBonusGameScene);
+  engine.scenes().Register(Constants::SceneKeys::BonusGameScene, Game::Menus::BuildBonusGameScene);
+  engine.scenes().Register(Constants::SceneKeys::ShopScene, UI::SkinShopWindow::BuildShopScene);
   // A look at the renderer, animation and particles: horsegame --scene render-demo.
   engine.scenes().Register("render-demo", engine::render::BuildRenderDemo);
   // One horse on a flat field: horsegame --scene horse-demo --taps 0.5,1.2
@@ -141,7 +143,8 @@ void RegisterContent(engine::Engine& engine, const RunChoices& choices) {
 bool StartsThroughTheBootstrap(const std::string& scene) {
   return scene == Startup::kBootstrapScene || scene == Startup::kStartScene ||
          scene == Tallowmere::UI::Loading::LoadingManager::LoadSceneName ||
-         scene == Constants::SceneKeys::MainSceneName;
+         scene == Constants::SceneKeys::MainSceneName ||
+         scene == Constants::SceneKeys::BonusGameScene || scene == Constants::SceneKeys::ShopScene;
 }
 
 }  // namespace Game

@@ -10,6 +10,7 @@
 #include "game/economy/Skin.h"
 #include "game/horse/SkinNames.h"
 #include "game/maingame/AutoPlayer.h"
+#include "game/startup/Constants.h"
 
 int main(int argc, char** argv) {
   // --skin takes the skins' code names, as the catalogue and the save's numbers know them.
@@ -36,7 +37,10 @@ int main(int argc, char** argv) {
   if (!options->skin.empty()) choices.skin = Horse::SkinFromCodeName(options->skin);
   // A level or menu scene is reached as a player reaches it: from the bootstrap.
   if (Game::StartsThroughTheBootstrap(options->scene)) {
-    choices.startScene = options->scene == "Main" ? "Main" : "";
+    const bool routed = options->scene == Constants::SceneKeys::MainSceneName ||
+                        options->scene == Constants::SceneKeys::BonusGameScene ||
+                        options->scene == Constants::SceneKeys::ShopScene;
+    choices.startScene = routed ? options->scene : "";
     options->scene.clear();
   }
   auto setup = [autoplay, levels, scripted, choices](engine::Engine& engine) {

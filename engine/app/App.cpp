@@ -120,6 +120,11 @@ void WriteReport(Engine& engine, const AppOptions& o, const AppConfig& app, int 
                                  {"pressedAt", p.pressedAt},
                                  {"pressed", p.pressed},
                                  {"note", p.note}});
+  // Web pages the run asked to open (recorded in place of a browser in headless runs).
+  report["openedAddresses"] = nlohmann::json::array();
+  for (const OpenedAddress& a : engine.platform().openedAddresses())
+    report["openedAddresses"].push_back(
+        {{"address", a.address}, {"result", OpenAddressResultName(a.result)}});
   if (app.report) app.report(engine, report);
   const std::string error = WriteFileAtomically(o.reportPath, report.dump(2) + "\n");
   if (!error.empty()) Log::Error("Cannot write the report " + o.reportPath + ": " + error);
@@ -351,6 +356,8 @@ int RunApp(const AppOptions& o, const AppConfig& app) {
     // The engine (and with it the renderer's GPU objects) goes before the window's context.
     Engine engine(EngineConfig{o.dataDir, o.seed, true, app.physics});
     AddFrameServices(engine);
+    // Only a player's window opens pages in the browser; headless and picture runs record them.
+    if (!headless && !screenshot) engine.platform().SetAddressLauncher("xdg-open");
     if (app.setup) app.setup(engine);
     // Last of the subsystems, so it draws what the others (physics) have placed this frame.
     render::Renderer* renderer = nullptr;

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+extern char** environ;
 
 #include <fmt/format.h>
 
@@ -244,6 +249,107 @@ ReadResult ReadFileBounded(const std::string& path, std::string& out, size_t max
 
 bool ReadFile(const std::string& path, std::string& out) {
   return ReadFileBounded(path, out, kMaxAssetFileBytes).ok();
+}
+
+// ---- opening web addresses ----
+
+const char* OpenAddressResultName(OpenAddressResult result) {
+  switch (result) {
+    case OpenAddressResult::Opened:
+      return "opened";
+    case OpenAddressResult::Recorded:
+      return "recorded";
+    case OpenAddressResult::Refused:
+      return "refused";
+    case OpenAddressResult::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+bool Platform::IsOpenableAddress(std::string_view address) {
+  constexpr std::string_view kScheme = "https://";
+  constexpr size_t kMaxLength = 2048;
+  if (address.size() <= kScheme.size() || address.size() > kMaxLength) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i]) return false;
+  // Printable ASCII only, and none of the characters an address never holds unescaped: the
+  // launcher (often a shell script) gets nothing it could read as more than one address.
+  for (char c : address)
+    if (c <= ' ' || c > '~' || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos)
+      return false;
+  const std::string_view rest = address.substr(kScheme.size());
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  const size_t colon = authority.find(':');
+  const std::string_view host = authority.substr(0, colon);
+  if (host.empty() || host.front() == '.' || host.front() == '-' || host.back() == '.' ||
+      host.back() == '-')
+    return false;
+  for (char c : host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+  if (colon != std::string_view::npos) {
+    const std::string_view port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    for (char c : port)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+OpenAddressResult Platform::OpenAddress(const std::string& address) {
+  ReapLaunchers();
+  auto record = [&](OpenAddressResult result) {
+    openedAddresses_.push_back({address, result});
+    return result;
+  };
+  if (!IsOpenableAddress(address)) {
+    Log::Error(
+        fmt::format("[Platform] Refused to open \"{}\": only absolute https:// addresses "
+                    "are opened",
+                    address));
+    return record(OpenAddressResult::Refused);
+  }
+  if (addressLauncher_.empty()) {
+    Log::Info("[Platform] Address recorded (no browser in this run): " + address);
+    return record(OpenAddressResult::Recorded);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  // The browser reads nothing of ours, and a Ctrl+C in the game's terminal is not its end.
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  std::string program = addressLauncher_, argument = address;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    Log::Error(fmt::format("[Platform] Cannot start {} to open {}: {}", addressLauncher_, address,
+                           std::strerror(error)));
+    return record(OpenAddressResult::Failed);
+  }
+  launchers_.push_back(pid);
+  Log::Info(fmt::format("[Platform] Opening {} with {}", address, addressLauncher_));
+  return record(OpenAddressResult::Opened);
+}
+
+void Platform::ReapLaunchers() {
+  std::erase_if(launchers_, [](int pid) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    return done == pid || (done < 0 && errno == ECHILD);
+  });
+}
+
+Platform::~Platform() {
+  ReapLaunchers();
 }
 
 }  // namespace engine

@@ -1,13 +1,33 @@
 #pragma once
 // The folders, language and device switches the game asks the platform for.
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
+
+// What became of an address the game asked the platform to open.
+enum class OpenAddressResult {
+  Opened,    // the launcher was started with it
+  Recorded,  // no launcher (headless runs, tests): kept in openedAddresses() only
+  Refused,   // not an absolute https:// address
+  Failed,    // the launcher could not be started
+};
+const char* OpenAddressResultName(OpenAddressResult result);
+
+struct OpenedAddress {
+  std::string address;
+  OpenAddressResult result;
+};
 
 class Platform {
  public:
   // dataDirOverride wins, then $HORSEGAME_DATA_DIR, then SDL's per-user folder.
   explicit Platform(const std::string& dataDirOverride = {});
+  // Reaps the launchers that have ended; never waits for one still running.
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
 
   const std::string& persistentDataPath() const { return dataDir_; }
   const std::string& temporaryCachePath() const { return cacheDir_; }
@@ -22,9 +42,25 @@ class Platform {
 
   static std::string FindAssetsDir();
 
+  // Opens a web page in the system's browser: only an absolute https:// address (a host, no
+  // user part, printable ASCII without spaces), anything else refused with an error. The
+  // launcher gets the address as its one argument (no shell between) and is not waited for.
+  // Every request is recorded with its result, so runs without a browser can be judged.
+  OpenAddressResult OpenAddress(const std::string& address);
+  // The program that opens addresses (the desktop's "xdg-open"), looked up on PATH unless it
+  // names a path; empty (the default): addresses are recorded, never opened.
+  void SetAddressLauncher(std::string program) { addressLauncher_ = std::move(program); }
+  const std::string& addressLauncher() const { return addressLauncher_; }
+  const std::vector<OpenedAddress>& openedAddresses() const { return openedAddresses_; }
+  static bool IsOpenableAddress(std::string_view address);
+
  private:
+  void ReapLaunchers();
   std::string dataDir_, cacheDir_, assetsDir_;
   int sleepTimeout_ = -2;  // the system's setting
+  std::string addressLauncher_;
+  std::vector<OpenedAddress> openedAddresses_;
+  std::vector<int> launchers_;  // process ids not yet reaped
 };
 
 // Writes `contents` to `path` so that either the old or the new file survives a crash: a

@@ -43,4 +43,29 @@ const MeshRenderer::Placement& MeshRenderer::placement() {
   return placement_;
 }
 
+std::array<glm::vec3, 8> WorldCorners(MeshRenderer& renderer) {
+  std::array<glm::vec3, 8> out{};
+  const Bounds b = renderer.mesh ? renderer.mesh->bounds() : Bounds{};
+  const glm::mat4& m = renderer.placement().model;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                      (i & 4) ? b.max.z : b.min.z);
+    out[i] = glm::vec3(m * glm::vec4(c, 1));
+  }
+  return out;
+}
+
+std::optional<Bounds> WorldBounds(const std::vector<MeshRenderer*>& renderers) {
+  std::optional<Bounds> box;
+  for (MeshRenderer* r : renderers) {
+    if (!r || !r->mesh || r->mesh->indices().empty()) continue;
+    for (const glm::vec3& w : WorldCorners(*r)) {
+      if (!box) box = Bounds{w, w};
+      box->min = glm::min(box->min, w);
+      box->max = glm::max(box->max, w);
+    }
+  }
+  return box;
+}
+
 }  // namespace engine::render

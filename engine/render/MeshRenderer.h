@@ -1,6 +1,10 @@
 #pragma once
 // Draws a mesh with a material at its object's transform while the component is enabled and its
 // object active (turning `enabled` off hides it, which is how blinking works).
+#include <array>
+#include <optional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -47,5 +51,10 @@ class MeshRenderer : public Component {
   unsigned long placedVersion_ = ~0ul;
   std::uint64_t placedMesh_ = 0, placedMeshVersion_ = 0;
 };
+
+// The eight corners of a renderer's mesh box where it is drawn now.
+std::array<glm::vec3, 8> WorldCorners(MeshRenderer& renderer);
+// The world box round every renderer that has a mesh with triangles; none when no renderer has.
+std::optional<Bounds> WorldBounds(const std::vector<MeshRenderer*>& renderers);
 
 }  // namespace engine::render

@@ -31,13 +31,17 @@ glm::vec2 ViewPixels(engine::Engine& e) {
   return {1080, 1920};  // the canvas's reference: what a run without a window lays out in
 }
 
-// Keeps the strip exactly the network's banner height in pixels, whatever the canvas's scale.
+// Keeps the strip exactly the network's banner height in pixels, whatever the canvas's scale. The
+// pixels follow the screen's density as it is now, as the room the game leaves for the banner
+// does: a view that changed size after the banner loaded would otherwise get a strip of the old
+// density's height.
 class BannerStrip : public engine::Component {
  public:
-  float pixelsTall = 0;
+  float pointsTall = 0;
   engine::Handle<Rect> bar;
   void LateUpdate() override {
     auto* canvas = GetComponent<Canvas>();
+    const float pixelsTall = std::round(pointsTall * ScreenDpi(engine()) / 160.0f);
     if (auto* r = bar.Get(); r && canvas) r->sizeDelta = {0, pixelsTall / canvas->scaleFactor()};
   }
 };
@@ -268,7 +272,7 @@ void SimBannerView::Draw() {
     strip_ = &canvas.gameObject();
   }
   if (auto* strip = strip_.Get()->GetComponent<BannerStrip>()) {
-    strip->pixelsTall = GetHeightInPixels();
+    strip->pointsTall = heightInPoints();
     strip->LateUpdate();
   }
 }

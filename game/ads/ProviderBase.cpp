@@ -138,7 +138,11 @@ void AdsProviderBase::OpenPolicyPage(const std::string& policyUrl) {
           ? LoadAdsFileSettings(engine().platform().assetsPath() + "/config/AdsConfig.json")
                 .privacyPolicyUrl
           : policyUrl;
-  Device::DeviceSimulation::Instance().Journal("browser", "open " + url, "opened");
+  // The platform refuses (and logs) anything but an https:// address; the journal keeps what
+  // became of the request.
+  const engine::OpenAddressResult result = engine().platform().OpenAddress(url);
+  Device::DeviceSimulation::Instance().Journal("browser", "open " + url,
+                                               engine::OpenAddressResultName(result));
 }
 
 void AdsProviderBase::RaiseBannerHeight(float height) {

@@ -33,4 +33,30 @@ std::shared_ptr<engine::ui::Sprite> CoinSprite(int size) {
   return s;
 }
 
+std::shared_ptr<engine::ui::Sprite> KeySprite(engine::Color colour) {
+  auto s = std::make_shared<engine::ui::Sprite>("key", 96, 96);
+  s->FillRing({30, 48}, 22, 10, colour);
+  s->FillRoundRect({46, 43}, {90, 53}, 4, colour);
+  s->FillRoundRect({70, 53}, {78, 68}, 2, colour);
+  s->FillRoundRect({82, 53}, {90, 64}, 2, colour);
+  return s;
+}
+
+std::shared_ptr<engine::ui::Sprite> VideoSprite() {
+  auto s = std::make_shared<engine::ui::Sprite>("video", 96, 96);
+  s->FillRoundRect({6, 22}, {64, 74}, 10, engine::Color::White());
+  s->FillPolygon({{60, 48}, {92, 26}, {92, 70}}, engine::Color::White());
+  return s;
+}
+
+std::shared_ptr<engine::ui::Sprite> CrossSprite(float stroke) {
+  auto s = std::make_shared<engine::ui::Sprite>("cross", 96, 96);
+  const float a = 18, b = 78;  // the bars run corner to corner between these
+  s->FillPolygon({{a, a + stroke}, {a + stroke, a}, {b, b - stroke}, {b - stroke, b}},
+                 engine::Color::White());
+  s->FillPolygon({{b - stroke, a}, {b, a + stroke}, {a + stroke, b}, {a, b - stroke}},
+                 engine::Color::White());
+  return s;
+}
+
 }  // namespace Game::Theme

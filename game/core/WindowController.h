@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
 
 namespace UI::Common {
 
@@ -52,5 +53,15 @@ class WindowController : public engine::Component {
   engine::Handle<engine::ui::CanvasGroup> _canvasGroup;
   engine::Tween _fade;
 };
+
+// A press of `button` runs `fn` for as long as `owner` and the returned subscription live; no
+// button, no subscription.
+inline engine::ScopedSubscription ClickSubscription(
+    engine::Component& owner, const engine::Handle<engine::ui::Button>& button,
+    std::function<void()> fn) {
+  auto* b = button.Get();
+  return b ? engine::ScopedSubscription(b->OnClick, owner, std::move(fn))
+           : engine::ScopedSubscription();
+}
 
 }  // namespace UI::Common

@@ -198,6 +198,7 @@ SimSettings ParseSimSettings(const std::string& text, const std::string& origin)
   });
   root.Object("services", [&](Section& s) {
     s.Bool("gamesSignIn", sim.services.gamesSignIn);
+    s.Number("gamesLatency", sim.services.gamesLatency, 0, kMaxSeconds);
     s.Bool("notificationsGranted", sim.services.notificationsGranted);
   });
   root.WarnUnknown();

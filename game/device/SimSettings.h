@@ -50,6 +50,7 @@ struct NetworkSim {
 // Outcomes later services read; kept here so one file describes the whole simulated device.
 struct ServicesSim {
   bool gamesSignIn = true;           // the games service signs the player in
+  double gamesLatency = 0.3;         // real seconds the games service takes to answer a sign-in
   bool notificationsGranted = true;  // the notification permission is given
 };
 

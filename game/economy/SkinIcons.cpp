@@ -213,12 +213,7 @@ SkinIcons::Pictures SkinIcons::Draw(engine::render::Renderer& renderer, Figure& 
   std::vector<glm::vec3> corners;
   for (auto* r : figure.renderers) {
     if (!r->mesh || r->mesh->indices().empty()) continue;
-    const auto& b = r->mesh->bounds();
-    const glm::mat4& m = r->placement().model;
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                        (i & 4) ? b.max.z : b.min.z);
-      const glm::vec3 w(m * glm::vec4(c, 1));
+    for (const glm::vec3& w : engine::render::WorldCorners(*r)) {
       corners.push_back(w);
       lo = glm::min(lo, w);
       hi = glm::max(hi, w);

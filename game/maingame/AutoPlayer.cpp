@@ -4,19 +4,23 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Widgets.h"
+#include "game/ads/AdsService.h"
 #include "game/core/EventsContainer.h"
 #include "game/core/ManagersContainer.h"
+#include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
 #include "game/horse/HorseStuckablePart.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/LevelWindowsLayout.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/BonusGameScene.h"
+#include "game/menus/BonusGameWindow.h"
+#include "game/menus/UniqueSkinWindow.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
 
@@ -32,9 +36,10 @@ std::string AutoPlayer::Line(std::int64_t shownLevel, const std::string& result,
 
 void AutoPlayer::Update() {
   if (_played >= levelsToPlay) return;
-  if (auto* bonus = engine().FindObjectOfType<BonusGameScreen>();
-      bonus && bonus != _bonusScreen.Get()) {
-    _bonusScreen = bonus;
+  if (auto* bonus = engine().FindObjectOfType<UI::BonusGame::BonusGameWindow>();
+      bonus && bonus != _bonusWindow.Get()) {
+    _bonusWindow = bonus;
+    _bonusAdvertTaken = false;
     NewScreen();
   }
   auto* controller = _controller.Get();
@@ -67,25 +72,21 @@ void AutoPlayer::NewScreen() {
 
 void AutoPlayer::UseWindows() {
   namespace N = Game::MainGame;
-  static const std::vector<std::string> kOrder = {N::ControlNames::Upgrade,
-                                                  N::ControlNames::Later,
-                                                  N::ControlNames::SkinTake,
-                                                  N::ControlNames::SkinMiss,
-                                                  N::ControlNames::Claim,
-                                                  N::ControlNames::Miss,
-                                                  N::ControlNames::Continue,
-                                                  N::ControlNames::NoThanks,
-                                                  N::ControlNames::Retry,
-                                                  "Chest1",
-                                                  "Chest2",
-                                                  "Chest3",
-                                                  BonusGameScreen::kContinue};
+  static const std::vector<std::string> kOrder = {
+      N::ControlNames::Upgrade, N::ControlNames::Later,    N::ControlNames::Claim,
+      N::ControlNames::Miss,    N::ControlNames::Continue, N::ControlNames::NoThanks,
+      N::ControlNames::Retry};
   const double now = engine().time().unscaledTime();
   std::map<std::string, engine::ui::Button*> shown;
   for (auto* button : engine().FindObjectsOfType<engine::ui::Button>())
     if (button->IsInteractable()) shown.emplace(button->gameObject().name(), button);
   std::erase_if(_seenSince, [&](const auto& kv) { return !shown.contains(kv.first); });
   for (const auto& [name, button] : shown) _seenSince.emplace(name, now);
+  if (auto* bonus = _bonusWindow.Get(); bonus && bonus->gameObject().activeInHierarchy()) {
+    UseBonusGame(*bonus, shown, now);
+    return;
+  }
+  if (UsePrizeWindow(shown, now)) return;
   for (const std::string& name : kOrder) {
     auto it = shown.find(name);
     if (it == shown.end() || _pressedHere.contains(name)) continue;
@@ -96,6 +97,66 @@ void AutoPlayer::UseWindows() {
     it->second->OnClick.Raise();
     return;
   }
+}
+
+// The prize skin's window as a player meets it: below 100 % the bar is watched until the window
+// closes by itself; at 100 % the skin is taken by the advert, or passed up when no advert is to
+// be had or the one asked for did not complete. While an advert is on its way the window refuses
+// its buttons, so nothing is pressed (a press it refused would be lost to the bot).
+bool AutoPlayer::UsePrizeWindow(const std::map<std::string, engine::ui::Button*>& shown,
+                                double now) {
+  namespace N = Game::MainGame;
+  UI::UniqueSkin::UniqueSkinWindow* window = nullptr;
+  for (auto* w : engine().FindObjectsOfType<UI::UniqueSkin::UniqueSkinWindow>())
+    if (w->IsActiveWindow()) window = w;
+  if (!window) return false;
+  if (window->advertPending()) return true;
+  auto press = [&](const std::string& name) {
+    auto it = shown.find(name);
+    if (it == shown.end() || _pressedHere.contains(name) || now - _seenSince[name] < lookAtWindow)
+      return false;
+    _pressedHere.insert(name);
+    _presses.push_back(name);
+    it->second->OnClick.Raise();
+    return true;
+  };
+  // The advert first, once; the pass only after it (or when there is none).
+  if (AdsSystem::AdsService::Live() && shown.contains(N::ControlNames::SkinTake) &&
+      !_pressedHere.contains(N::ControlNames::SkinTake)) {
+    press(N::ControlNames::SkinTake);
+    return true;
+  }
+  press(N::ControlNames::SkinMiss);
+  return true;
+}
+
+// The bonus game as a player plays it: a closed chest a key, a look at each prize first; out of
+// keys, the advert for more once a visit (declined in scripted runs), then the way on.
+void AutoPlayer::UseBonusGame(UI::BonusGame::BonusGameWindow& window,
+                              const std::map<std::string, engine::ui::Button*>& shown, double now) {
+  namespace M = Game::Menus;
+  if (window.leaving() || window.advertPending() || now - _lastBonusPress < lookAtWindow) return;
+  auto press = [&](const std::string& name) {
+    auto it = shown.find(name);
+    if (it == shown.end() || now - _seenSince[name] < lookAtWindow) return false;
+    _presses.push_back(name);
+    _lastBonusPress = now;
+    it->second->OnClick.Raise();
+    return true;
+  };
+  auto* keys = ManagersContainer::Instance().bonusGameManager.Get();
+  if (keys && keys->GetKeysCount() > 0) {
+    for (auto& handle : window.bonusGameItems)
+      if (auto* chest = handle.Get(); chest && !chest->IsOpened())
+        if (press(chest->gameObject().name())) return;
+  }
+  if (!_bonusAdvertTaken && takeExtraLife && usePolicy &&
+      press(M::BonusGameControlNames::MoreKeys)) {
+    _bonusAdvertTaken = true;
+    return;
+  }
+  if (press(M::BonusGameControlNames::NoMoreKeys)) return;
+  press(M::BonusGameControlNames::Continue);
 }
 
 void AutoPlayer::BeginLevel(MainGameController& controller) {

@@ -1,10 +1,12 @@
 #pragma once
 // A bot that plays levels on its own: it taps the jump button with a simple policy (or at
 // scripted times) and goes through the windows and the loading scene between levels like a
-// player: it buys the upgrade the tutorial offers (or puts it off), takes the victory reward by
-// the advert, takes one extra life a try by the advert and declines the next, retries a lost
-// level and opens the bonus game's chests. One line per level; it lives through scene changes
-// and quits after the asked number of levels.
+// player: it buys the upgrade the tutorial offers (or puts it off), watches the prize skin's
+// progress and takes a prize skin by the advert (or passes it up when none comes), takes the
+// victory reward by the advert, takes one extra life a try by the advert and declines the next,
+// retries a lost level, and in the bonus game opens chests with its keys (with one advert for
+// more keys a visit when it takes adverts) and leaves. One line per level; it lives through scene
+// changes and quits after the asked number of levels.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -14,6 +16,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Widgets.h"
+#include "game/menus/BonusGameWindow.h"
 
 namespace Game::MainGame {
 
@@ -57,6 +61,10 @@ class AutoPlayer : public engine::Component {
   void Decide(MainGameController& controller);
   // Presses the first control of its list that is on screen and not yet pressed on this screen.
   void UseWindows();
+  // The prize skin's window, while it is up; false when it is not.
+  bool UsePrizeWindow(const std::map<std::string, engine::ui::Button*>& shown, double now);
+  void UseBonusGame(UI::BonusGame::BonusGameWindow& window,
+                    const std::map<std::string, engine::ui::Button*>& shown, double now);
   void NewScreen();
 
   engine::Handle<MainGameController> _controller;
@@ -72,7 +80,9 @@ class AutoPlayer : public engine::Component {
   std::vector<std::string> _lines;
   std::vector<std::string> _results;
   engine::ScopedSubscription _victorySub, _overSub;
-  engine::Handle<engine::Component> _bonusScreen;
+  engine::Handle<UI::BonusGame::BonusGameWindow> _bonusWindow;
+  bool _bonusAdvertTaken = false;  // this visit's advert for more keys
+  double _lastBonusPress = -1e9;
   std::set<std::string> _pressedHere;
   std::map<std::string, double> _seenSince;  // real time each shown control was first seen
   std::vector<std::string> _presses;

@@ -18,9 +18,7 @@
 #include "game/economy/LevelManager.h"
 #include "game/economy/ScreenshotManager.h"
 #include "game/economy/TextureCapture.h"
-#include "game/economy/UniqueSkinManager.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/horse/SkinNames.h"
 #include "game/localization/TLocalizationManager.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
@@ -143,34 +141,6 @@ int CoinsPickUpController::flyingCount() const {
   for (auto& c : coins)
     if (auto* coin = c.Get(); coin && coin->gameObject().activeSelf()) ++n;
   return n;
-}
-
-void TextAmountAnimated::Show(std::int64_t value) {
-  if (auto* t = text.Get()) t->SetText(FormatOr(format, value));
-}
-
-void TextAmountAnimated::SetTextValue(std::int64_t value) {
-  _running = false;
-  _from = _target = value;
-  Show(value);
-}
-
-void TextAmountAnimated::UpdateCurrencyText(std::int64_t value) {
-  _from =
-      _running
-          ? _from + static_cast<std::int64_t>((_target - _from) * std::min(1.0, _passed / duration))
-          : _target;
-  _target = value;
-  _passed = 0;
-  _running = true;
-}
-
-void TextAmountAnimated::Update() {
-  if (!_running) return;
-  _passed += engine().time().unscaledDeltaTime();
-  const double k = duration > 0 ? std::min(1.0, _passed / duration) : 1.0;
-  Show(_from + static_cast<std::int64_t>(std::llround((_target - _from) * k)));
-  if (k >= 1) _running = false;
 }
 
 void HUDWindow::Awake() {
@@ -658,77 +628,3 @@ void UpgradeTutorialWindow::Release() {
 }
 
 }  // namespace UI
-
-// ---- prize skin ----
-
-namespace UI::UniqueSkin {
-
-void UniqueSkinWindow::Awake() {
-  WindowController::Awake();
-  if (auto* t = progressText.Get()) t->format = "{0}%";
-  Listen(*this, adsReceiveButton, [this] { OnAdsReceiveButton(); });
-  Listen(*this, missButton, [this] { OnCloseButton(); });
-  Listen(*this, closeBackPanelButton, [this] {
-    if (_backPanelEnabled) OnCloseButton();
-  });
-}
-
-void UniqueSkinWindow::ShowWindow(int previous, int current, ::Managers::ShopManager::Skin skin,
-                                  bool isReadyToOpen) {
-  // A show replaces what an earlier one scheduled (its own time to close among them).
-  CancelInvoke();
-  WindowController::ShowWindow();
-  _backPanelEnabled = false;
-  _advertPending = false;
-  if (auto* name = skinName.Get()) {
-    const std::string key = Horse::SkinNameKey(skin);
-    name->SetText(key.empty() ? std::string() : LocalText(key.c_str(), ""));
-  }
-  if (auto* bar = progressBar.Get()) {
-    bar->SetProgressForce(static_cast<float>(previous) / 100.0f);
-    bar->SetProgressSmooth(static_cast<float>(current) / 100.0f, 2);
-  }
-  if (auto* t = progressText.Get()) {
-    t->SetTextValue(previous);
-    t->UpdateCurrencyText(current);
-  }
-  _isReadyToOpen = isReadyToOpen;
-  SetShown(missButton, false);
-  if (auto* group = unlockSkinGroup.Get()) group->SetActive(isReadyToOpen);
-  if (isReadyToOpen) {
-    Invoke("ShowMissButton", showMissButtonTime, [this] { SetShown(missButton, true); });
-  } else {
-    Invoke("SetBackPanelButtonTrue", 1, [this] { _backPanelEnabled = true; });
-    Invoke("HideWindow", autoHideWindowTime, [this] { HideWindow(); });
-  }
-}
-
-void UniqueSkinWindow::OnAdsReceiveButton() {
-  if (_advertPending || !IsActiveWindow() || !_isReadyToOpen) return;
-  _advertPending = true;
-  ShowRewarded(
-      [this] {
-        _advertPending = false;
-        if (!IsActiveWindow()) return;
-        ::Managers::ShopManager::Skin skin{};
-        if (auto* u = ManagersContainer::Instance().uniqueSkinManager.Get())
-          u->TryUnlockNextSkin(skin);
-        CancelInvoke();
-        HideWindow();
-      },
-      [this] { _advertPending = false; });
-}
-
-void UniqueSkinWindow::OnCloseButton() {
-  if (_advertPending || !IsActiveWindow()) return;
-  if (_isReadyToOpen)
-    if (auto* u = ManagersContainer::Instance().uniqueSkinManager.Get()) {
-      u->SkipNextSkin();
-      u->ResetCounter();
-      u->ResetProgress();
-    }
-  CancelInvoke();
-  HideWindow();
-}
-
-}  // namespace UI::UniqueSkin

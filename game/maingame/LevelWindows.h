@@ -1,8 +1,8 @@
 #pragma once
 // The windows of a level: the HUD (coins with flying coins, keys), the in-level window (level
-// number, progress, home), and the windows that close a level: the prize-skin progress, the
-// victory window with its reward roulette and fireworks, the extra-life offer, the defeat window,
-// and the upgrade tutorial. Every button that ends a window acts once, however fast it is pressed.
+// number, progress, home), and the windows that close a level: the victory window with its reward
+// roulette and fireworks, the extra-life offer, the defeat window, and the upgrade tutorial. Every
+// button that ends a window acts once, however fast it is pressed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/ProgressBar.h"
+#include "game/core/TextAmountAnimated.h"
 #include "game/core/WindowController.h"
-#include "game/economy/Skin.h"
 
 namespace Game::MainGame {
 class MainGameController;
@@ -63,24 +63,6 @@ class CoinsPickUpController : public engine::Component {
   void ShowCollectCoin(int coinCollected);
   void Show() { ShowCollectCoin(5); }
   int flyingCount() const;
-};
-
-// A number that counts to its new value.
-class TextAmountAnimated : public engine::Component {
- public:
-  engine::Handle<engine::ui::Text> text;
-  std::string format = "{0}";
-  float duration = 0.5f;  // real seconds
-  void SetTextValue(std::int64_t value);
-  void UpdateCurrencyText(std::int64_t value);
-  std::int64_t target() const { return _target; }
-  void Update() override;
-
- private:
-  void Show(std::int64_t value);
-  std::int64_t _from = 0, _target = 0;
-  double _passed = 0;
-  bool _running = false;
 };
 
 class HUDWindow : public UI::Common::WindowController {
@@ -300,31 +282,3 @@ class UpgradeTutorialWindow : public UI::Common::WindowController {
 };
 
 }  // namespace UI
-
-namespace UI::UniqueSkin {
-
-// The prize skin's progress after a won level; at 100 % the skin for an advert, or pass.
-class UniqueSkinWindow : public UI::Common::WindowController {
- public:
-  float autoHideWindowTime = 3;
-  float showMissButtonTime = 2;
-  engine::Handle<UI::Common::ProgressBar> progressBar;
-  engine::Handle<UI::HUD::TextAmountAnimated> progressText;
-  engine::Handle<engine::ui::Text> skinName;
-  engine::Handle<engine::GameObject> unlockSkinGroup;
-  engine::Handle<engine::ui::Button> adsReceiveButton, missButton, closeBackPanelButton;
-
-  void Awake() override;
-  using UI::Common::WindowController::ShowWindow;
-  void ShowWindow(int previousProgressValue, int currentProgressValue,
-                  ::Managers::ShopManager::Skin skin, bool isReadyToOpen);
-  void OnAdsReceiveButton();
-  void OnCloseButton();
-
- private:
-  bool _isReadyToOpen = false;
-  bool _backPanelEnabled = false;
-  bool _advertPending = false;
-};
-
-}  // namespace UI::UniqueSkin

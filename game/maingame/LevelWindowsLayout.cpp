@@ -7,13 +7,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Sprite.h"
-#include "game/ads/BannerPlacement.h"
+#include "game/core/LayoutKit.h"
 #include "game/core/Theme.h"
-#include "game/localization/TLocalizationManager.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameController.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/MainMenuLayout.h"
+#include "game/menus/UniqueSkinWindow.h"
 
 namespace Game::MainGame {
 
@@ -24,23 +25,20 @@ using engine::Transform;
 
 namespace {
 
-constexpr Color kDim{0.05f, 0.04f, 0.08f, 0.6f};
-constexpr Color kGold{1.0f, 0.80f, 0.18f, 1};
-constexpr Color kGrey{0.45f, 0.42f, 0.40f, 0.75f};
+using LayoutKit::Clicks;
+using LayoutKit::GreenButton;
+using LayoutKit::Icon;
+using LayoutKit::Label;
+using LayoutKit::Local;
+using LayoutKit::MakeWindow;
+using LayoutKit::PlainButton;
+using Theme::KeySprite;
 
-std::string Local(const char* key, const char* fallback) {
-  std::string t = TTools::TLocalizationManager::Instance().GetLocalText(key);
-  return t.empty() ? std::string(fallback) : t;
-}
-
-std::shared_ptr<Sprite> KeySprite(Color colour) {
-  auto s = std::make_shared<Sprite>("key", 96, 96);
-  s->FillRing({30, 48}, 22, 10, colour);
-  s->FillRoundRect({46, 43}, {90, 53}, 4, colour);
-  s->FillRoundRect({70, 53}, {78, 68}, 2, colour);
-  s->FillRoundRect({82, 53}, {90, 64}, 2, colour);
-  return s;
-}
+// The level's windows fade in slowly. Their backdrop is the window's root, so a press anywhere on
+// the window, the panel too, reaches a handler there (the prize skin's window closes on one).
+constexpr LayoutKit::WindowLook kWindow{LayoutKit::Backdrop::OnRoot, 0.5f, 0.2f};
+// The quiet buttons' brown on the cream panels.
+constexpr Color kQuietInk{0.45f, 0.32f, 0.22f, 1};
 
 std::shared_ptr<Sprite> HomeSprite() {
   auto s = std::make_shared<Sprite>("home", 96, 96);
@@ -50,83 +48,10 @@ std::shared_ptr<Sprite> HomeSprite() {
   return s;
 }
 
-std::shared_ptr<Sprite> VideoSprite() {
-  auto s = std::make_shared<Sprite>("video", 96, 96);
-  s->FillRoundRect({6, 22}, {64, 74}, 10, Color::White());
-  s->FillPolygon({{60, 48}, {92, 26}, {92, 70}}, Color::White());
-  return s;
-}
-
 std::shared_ptr<Sprite> NeedleSprite() {
   auto s = std::make_shared<Sprite>("needle", 64, 96);
   s->FillPolygon({{6, 4}, {58, 4}, {32, 92}}, Theme::kInk);
   return s;
-}
-
-Image& Icon(Transform& parent, const char* name, std::shared_ptr<Sprite> sprite, glm::vec2 anchor,
-            glm::vec2 offset, glm::vec2 size) {
-  auto& o = CreateWidget(parent, name, anchor, offset, size);
-  auto& image = o.AddComponent<Image>();
-  image.sprite = std::move(sprite);
-  image.raycastTarget = false;
-  return image;
-}
-
-Text& Label(Transform& parent, const char* name, const std::string& text, glm::vec2 offset,
-            glm::vec2 size, float fontSize, Color colour = Theme::kInk) {
-  Text& t = CreateText(parent, name, text, {0.5f, 0}, offset, size, fontSize, colour);
-  t.bold = true;
-  t.bestFit = true;
-  t.maxSize = fontSize;
-  t.minSize = 24;
-  return t;
-}
-
-// A window: a dimmed full-screen backdrop that takes every press under it, and a panel.
-template <typename W>
-W& MakeWindow(Transform& room, const char* name, glm::vec2 panelSize, Image*& panel) {
-  GameObject& back = CreateStretched(room, name);
-  auto& dim = back.AddComponent<Image>();
-  dim.color = kDim;
-  auto& window = back.AddComponent<W>();
-  window.isAlphaFade = true;
-  window.showFadeDuration = 0.5f;
-  window.hideFadeDuration = 0.2f;
-  panel = &CreatePanel(back.transform(), "Panel", {0.5f, 0.5f}, {0, 0}, panelSize, Theme::kPanel);
-  panel->outlineWidth = 8;
-  panel->outlineColor = Theme::kPanelRim;
-  return window;
-}
-
-Button& GreenButton(Transform& parent, const char* name, const std::string& label, glm::vec2 offset,
-                    glm::vec2 size, bool video) {
-  Button& b = CreateButton(parent, name, label, {0.5f, 0}, offset, size, Theme::kGreen,
-                           Theme::kGreenBottom);
-  if (auto* image = b.GetComponent<Image>()) image->outlineColor = Theme::kGreenRim;
-  if (video) {
-    Icon(b.transform(), "Video", VideoSprite(), {0, 0.5f}, {40, -4}, {80, 80});
-    if (auto* label = b.transform().Find("Label")) {
-      auto* rect = label->gameObject().GetComponent<Rect>();
-      rect->Stretch({130, 8, 30, 14});
-    }
-  }
-  return b;
-}
-
-// A quiet text button ("No, thanks").
-Button& PlainButton(Transform& parent, const char* name, const std::string& label, glm::vec2 offset,
-                    glm::vec2 size) {
-  auto& o = CreateWidget(parent, name, {0.5f, 0}, offset, size);
-  auto& hit = o.AddComponent<Image>();
-  hit.color = Color::Clear();
-  auto& b = o.AddComponent<Button>();
-  Text& t = CreateText(o.transform(), "Label", label, {0.5f, 0.5f}, {0, 0}, size, 46,
-                       Color{0.45f, 0.32f, 0.22f, 1});
-  t.bestFit = true;
-  t.maxSize = 46;
-  t.minSize = 22;
-  t.wrap = false;
-  return b;
 }
 
 void BuildHud(Transform& room, MainGameWindowsController& windows) {
@@ -135,44 +60,27 @@ void BuildHud(Transform& room, MainGameWindowsController& windows) {
   auto& hud = root.AddComponent<UI::HUD::HUDWindow>();
   windows.hudWindow = &hud;
 
-  Image& pill =
-      CreatePanel(root.transform(), "Coins", {1, 0}, {-40, 60}, {300, 96}, Theme::kDarkGlass, 48);
-  pill.GetComponent<Rect>()->pivot = {1, 0};
-  pill.shadow = false;
-  pill.raycastTarget = false;
-  Image& icon =
-      Icon(pill.transform(), "CoinIcon", Theme::CoinSprite(128), {0, 0.5f}, {56, 0}, {84, 84});
-  Text& coins = CreateText(pill.transform(), "CoinText", "", {0, 0.5f}, {202, 0}, {180, 80}, 52,
-                           Color::White());
-  coins.bold = true;
-  coins.horizontal = HorizontalAlign::Left;
-  auto& amount = pill.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
-  amount.text = &coins;
-  hud.currencyText = &amount;
-
   // The flying coins start near the middle of the screen and end on the counter's icon.
-  auto& flight = pill.gameObject().AddComponent<UI::HUD::CoinsPickUpController>();
-  flight.targetPosition = &icon.gameObject();
-  for (int i = 0; i < 10; ++i) {
-    Image& coin = Icon(pill.transform(), "FlyingCoin", Theme::CoinSprite(96), {0, 0.5f},
-                       {-200, 800}, {70, 70});
-    flight.coins.emplace_back(&coin.gameObject().AddComponent<UI::HUD::CoinPickUpController>());
-  }
-  hud.coinsPickUpController = &flight;
+  LayoutKit::CoinCounter coins =
+      LayoutKit::MakeCoinCounter(root.transform(), {.offset = {-40, 60},
+                                                    .size = {300, 96},
+                                                    .pivotRight = true,
+                                                    .textOffset = {202, 0},
+                                                    .textSize = {180, 80},
+                                                    .flightStart = {-200, 800},
+                                                    .flyingCoinPixels = 96});
+  // Quicker than the shop's count: a level's pick-ups come one after another.
+  coins.amount.maxAnimationDuration = 0.5f;
+  hud.currencyText = &coins.amount;
+  hud.coinsPickUpController = &coins.flight;
 
   // The bonus game's keys, under the coins.
   auto& keys = CreateWidget(root.transform(), "Keys", {1, 0}, {-40, 164}, {260, 80});
   auto& bar = keys.AddComponent<UI::HUD::ItemBarController>();
-  const auto on = KeySprite(kGold), off = KeySprite(kGrey);
-  for (int i = 0; i < 3; ++i) {
-    auto& slot = CreateWidget(keys.transform(), "Key", {0, 0.5f}, {5 + 85.0f * i, 0}, {80, 80});
-    auto& item = slot.AddComponent<UI::HUD::BarItem>();
-    item.enabledImage =
-        &Icon(slot.transform(), "On", on, {0.5f, 0.5f}, {0, 0}, {80, 80}).gameObject();
-    item.disabledImage =
-        &Icon(slot.transform(), "Off", off, {0.5f, 0.5f}, {0, 0}, {80, 80}).gameObject();
-    bar.barItems.emplace_back(&item);
-  }
+  const auto on = KeySprite(Theme::kGold), off = KeySprite(Theme::kGreyedOut);
+  for (int i = 0; i < 3; ++i)
+    bar.barItems.emplace_back(
+        &LayoutKit::KeySlot(keys.transform(), {0, 0.5f}, {5 + 85.0f * i, 0}, 80, on, off));
   hud.itemBarController = &bar;
   root.SetActive(false);
 }
@@ -196,21 +104,22 @@ void BuildMainGameWindow(Transform& room, MainGameWindowsController& windows) {
   Button& home =
       CreateButton(root.transform(), ControlNames::Home, "", {0, 0}, {110, 110}, {120, 120});
   Icon(home.transform(), "Icon", HomeSprite(), {0.5f, 0.5f}, {0, -4}, {70, 70});
-  window.homeButton = &home;
+  window.homeButton = &Clicks(home);
   windows.mainGameWindow = &window;
   root.SetActive(false);
 }
 
 void BuildVictoryWindow(Transform& room, MainGameWindowsController& windows) {
   Image* panel = nullptr;
-  auto& window =
-      MakeWindow<UI::VictoryWindow::VictoryWindow>(room, "VictoryWindow", {940, 1320}, panel);
+  auto& window = MakeWindow<UI::VictoryWindow::VictoryWindow>(room, "VictoryWindow", {940, 1320},
+                                                              kWindow, panel);
   Transform& p = panel->transform();
-  Label(p, "Title", Local("victory_text", "Victory!"), {0, 100}, {820, 130}, 110,
-        Theme::kButtonBottom);
-  Label(p, "CoinsTitle", Local("victory_coins_text", "Coins collected"), {0, 210}, {820, 70}, 48);
+  Label(p, "Title", Local("victory_text", "Victory!"), {0.5f, 0}, {0, 100}, {820, 130}, 110,
+        {Theme::kButtonBottom});
+  Label(p, "CoinsTitle", Local("victory_coins_text", "Coins collected"), {0.5f, 0}, {0, 210},
+        {820, 70}, 48);
   Icon(p, "CoinIcon", Theme::CoinSprite(96), {0.5f, 0}, {-60, 300}, {80, 80});
-  Text& count = Label(p, "CoinCount", "0", {120, 300}, {240, 90}, 72);
+  Text& count = Label(p, "CoinCount", "0", {0.5f, 0}, {120, 300}, {240, 90}, 72);
   count.horizontal = HorizontalAlign::Left;
   window.coinCountText = &count;
 
@@ -259,14 +168,15 @@ void BuildVictoryWindow(Transform& room, MainGameWindowsController& windows) {
   reward.victoryWindowController = &window;
 
   Icon(p, "RewardIcon", Theme::CoinSprite(96), {0.5f, 0}, {-60, 950}, {80, 80});
-  Text& rewardText = Label(p, "RewardCount", "0", {120, 950}, {240, 90}, 72, Theme::kGreenRim);
+  Text& rewardText =
+      Label(p, "RewardCount", "0", {0.5f, 0}, {120, 950}, {240, 90}, 72, {Theme::kGreenRim});
   rewardText.horizontal = HorizontalAlign::Left;
   reward.rewardCountText = &rewardText;
   Button& claim = GreenButton(p, ControlNames::Claim, Local("victory_claim_text", "Claim"),
-                              {0, 1090}, {600, 140}, true);
+                              {0.5f, 0}, {0, 1090}, {600, 140}, true);
   reward.claimButton = &claim;
   Button& miss = PlainButton(p, ControlNames::Miss, Local("victory_miss_text", "No, thanks"),
-                             {0, 1230}, {500, 80});
+                             {0.5f, 0}, {0, 1230}, {500, 80}, kQuietInk, false);
   reward.missButton = &miss;
   window.additionalReward = &reward;
   window.adsElements = {&claim.gameObject(), &offer, &rewardText.gameObject()};
@@ -281,22 +191,25 @@ void BuildVictoryWindow(Transform& room, MainGameWindowsController& windows) {
 void BuildExtraLifeWindow(Transform& room, MainGameWindowsController& windows,
                           MainGameController& controller) {
   Image* panel = nullptr;
-  auto& window =
-      MakeWindow<UI::ExtraLifeWindow::ExtraLifeWindow>(room, "ExtraLifeWindow", {900, 820}, panel);
+  auto& window = MakeWindow<UI::ExtraLifeWindow::ExtraLifeWindow>(room, "ExtraLifeWindow",
+                                                                  {900, 820}, kWindow, panel);
   Transform& p = panel->transform();
-  Label(p, "Title", Local("extra_life_title_text", "Second chance!"), {0, 110}, {800, 130}, 92,
-        Theme::kButtonBottom);
-  Label(p, "Body", Local("extra_life_body_text", "Watch a video and ride on from here"), {0, 250},
-        {780, 120}, 50);
+  Label(p, "Title", Local("extra_life_title_text", "Second chance!"), {0.5f, 0}, {0, 110},
+        {800, 130}, 92, {Theme::kButtonBottom});
+  Label(p, "Body", Local("extra_life_body_text", "Watch a video and ride on from here"), {0.5f, 0},
+        {0, 250}, {780, 120}, 50);
   Image& fill = CreateBar(p, "Countdown", {0.5f, 0}, {0, 390}, {700, 60});
   auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
   bar.progressLine = &fill;
   window.progressBar = &bar;
   window.continueButton =
       &GreenButton(p, ControlNames::Continue, Local("extra_life_continue_text", "Continue"),
-                   {0, 560}, {600, 150}, true);
-  window.noThanksButton = &PlainButton(
-      p, ControlNames::NoThanks, Local("victory_miss_text", "No, thanks"), {0, 720}, {500, 80});
+                   {0.5f, 0}, {0, 560}, {600, 150}, true);
+  window.noThanksButton =
+      &PlainButton(p, ControlNames::NoThanks, Local("victory_miss_text", "No, thanks"), {0.5f, 0},
+                   {0, 720}, {500, 80}, kQuietInk, false);
+  Clicks(*window.continueButton);
+  Clicks(*window.noThanksButton);
   window.mainGameController = &controller;
   window.continueTimerSec = 5;
   window.noThanksTextTimerSec = 2;
@@ -306,12 +219,14 @@ void BuildExtraLifeWindow(Transform& room, MainGameWindowsController& windows,
 
 void BuildDefeatWindow(Transform& room, MainGameWindowsController& windows) {
   Image* panel = nullptr;
-  auto& window = MakeWindow<UI::Defeat::DefeatWindow>(room, "DefeatWindow", {900, 620}, panel);
+  auto& window =
+      MakeWindow<UI::Defeat::DefeatWindow>(room, "DefeatWindow", {900, 620}, kWindow, panel);
   Transform& p = panel->transform();
-  Label(p, "Title", Local("defeat_text", "Ouch! Try again"), {0, 150}, {800, 180}, 88,
-        Theme::kButtonBottom);
+  Label(p, "Title", Local("defeat_text", "Ouch! Try again"), {0.5f, 0}, {0, 150}, {800, 180}, 88,
+        {Theme::kButtonBottom});
   window.retryButton = &CreateButton(p, ControlNames::Retry, Local("defeat_retry_text", "Retry"),
                                      {0.5f, 0}, {0, 420}, {560, 150});
+  Clicks(*window.retryButton);
   windows.defeatWindow = &window;
   window.gameObject().SetActive(false);
 }
@@ -319,21 +234,25 @@ void BuildDefeatWindow(Transform& room, MainGameWindowsController& windows) {
 void BuildUpgradeTutorial(Transform& room, MainGameWindowsController& windows,
                           MainGameInputController& input) {
   Image* panel = nullptr;
-  auto& window =
-      MakeWindow<UI::UpgradeTutorialWindow>(room, "UpgradeTutorialWindow", {920, 900}, panel);
+  auto& window = MakeWindow<UI::UpgradeTutorialWindow>(room, "UpgradeTutorialWindow", {920, 900},
+                                                       kWindow, panel);
   Transform& p = panel->transform();
-  Label(p, "Title", Local("upgrade_tutorial_title_text", "Upgrade your jump!"), {0, 110},
-        {820, 130}, 84, Theme::kButtonBottom);
+  Label(p, "Title", Local("upgrade_tutorial_title_text", "Upgrade your jump!"), {0.5f, 0}, {0, 110},
+        {820, 130}, 84, {Theme::kButtonBottom});
   Label(p, "Body",
         Local("upgrade_tutorial_body_text", "A stronger jump carries your horse further."),
-        {0, 270}, {780, 160}, 50);
-  Icon(p, "Arrow", Sprite::Star(128, kGold, Theme::kButtonRim), {0.5f, 0}, {0, 430}, {120, 120});
-  Button& buy = GreenButton(p, ControlNames::Upgrade, "", {0, 620}, {640, 150}, false);
+        {0.5f, 0}, {0, 270}, {780, 160}, 50);
+  Icon(p, "Arrow", Sprite::Star(128, Theme::kGold, Theme::kButtonRim), {0.5f, 0}, {0, 430},
+       {120, 120});
+  Button& buy = GreenButton(p, ControlNames::Upgrade, "", {0.5f, 0}, {0, 620}, {640, 150}, false);
   window.upgradeButton = &buy;
   if (auto* label = buy.transform().Find("Label"))
     window.priceText = label->gameObject().GetComponent<Text>();
-  window.laterButton = &PlainButton(
-      p, ControlNames::Later, Local("upgrade_tutorial_later_text", "Later"), {0, 790}, {500, 80});
+  window.laterButton =
+      &PlainButton(p, ControlNames::Later, Local("upgrade_tutorial_later_text", "Later"), {0.5f, 0},
+                   {0, 790}, {500, 80}, kQuietInk, false);
+  Clicks(buy);
+  Clicks(*window.laterButton);
   window.mainGameInputController = &input;
   windows.tutorialUpgradeWindow = &window;
   window.gameObject().SetActive(false);
@@ -341,28 +260,48 @@ void BuildUpgradeTutorial(Transform& room, MainGameWindowsController& windows,
 
 void BuildUniqueSkinWindow(Transform& room, MainGameWindowsController& windows) {
   Image* panel = nullptr;
-  auto& window =
-      MakeWindow<UI::UniqueSkin::UniqueSkinWindow>(room, "UniqueSkinWindow", {900, 860}, panel);
+  auto& window = MakeWindow<UI::UniqueSkin::UniqueSkinWindow>(room, "UniqueSkinWindow", {900, 1260},
+                                                              kWindow, panel);
   // The backdrop closes the window once it may.
   window.closeBackPanelButton = &window.gameObject().AddComponent<Button>();
+  window.closeBackPanelButton->interactable = false;
+  window.closeBackPanelButton->disabledTint = Color::White();
   Transform& p = panel->transform();
-  Label(p, "Title", Local("unique_skin_title_text", "Prize skin"), {0, 110}, {800, 120}, 84,
-        Theme::kButtonBottom);
-  window.skinName = &Label(p, "SkinName", "", {0, 230}, {800, 80}, 56);
-  Image& fill = CreateBar(p, "Progress", {0.5f, 0}, {0, 360}, {700, 64});
+  Label(p, "Title", Local("unique_skin_title_text", "Prize skin"), {0.5f, 0}, {0, 70}, {800, 120},
+        84, {Theme::kButtonBottom});
+  // The skin's picture rises over its silhouette with the progress.
+  Image& glow = CreatePanel(p, "IconBack", {0.5f, 0}, {0, 210}, {440, 440},
+                            Color{1.0f, 0.90f, 0.62f, 1}, 220);
+  glow.shadow = false;
+  glow.raycastTarget = false;
+  Image& hidden = Icon(p, "SkinIconHidden", nullptr, {0.5f, 0}, {0, 220}, {420, 420});
+  Image& icon = Icon(p, "SkinIcon", nullptr, {0.5f, 0}, {0, 220}, {420, 420});
+  icon.type = ImageType::Filled;
+  icon.fillMethod = FillMethod::Vertical;
+  window.skinIconHidden = &hidden;
+  window.skinIcon = &icon;
+  window.skinName = &Label(p, "SkinName", "", {0.5f, 0}, {0, 670}, {800, 80}, 56);
+  Image& fill = CreateBar(p, "Progress", {0.5f, 0}, {0, 780}, {700, 64});
   auto& bar = fill.transform().parent()->gameObject().AddComponent<UI::Common::ProgressBar>();
   bar.progressLine = &fill;
   window.progressBar = &bar;
-  Text& percent = Label(p, "Percent", "0%", {0, 450}, {300, 80}, 60);
+  Text& percent = Label(p, "Percent", "0%", {0.5f, 0}, {0, 860}, {300, 80}, 60);
   auto& amount = percent.gameObject().AddComponent<UI::HUD::TextAmountAnimated>();
   amount.text = &percent;
   window.progressText = &amount;
-  auto& group = CreateWidget(p, "Unlock", {0.5f, 0}, {0, 640}, {900, 320});
+  window.progressHint =
+      &Label(p, "Hint", Local("unique_skin_hint_text", "Win more levels to get it!"), {0.5f, 0},
+             {0, 1000}, {800, 140}, 50, {Theme::kPanelRim})
+           .gameObject();
+  auto& group = CreateWidget(p, "Unlock", {0.5f, 0}, {0, 990}, {900, 260});
   window.adsReceiveButton =
       &GreenButton(group.transform(), ControlNames::SkinTake,
-                   Local("unique_skin_take_text", "Get it"), {0, 0}, {600, 150}, true);
+                   Local("unique_skin_take_text", "Get it"), {0.5f, 0}, {0, 0}, {600, 150}, true);
   window.missButton = &PlainButton(group.transform(), ControlNames::SkinMiss,
-                                   Local("victory_miss_text", "No, thanks"), {0, 140}, {500, 80});
+                                   Local("victory_miss_text", "No, thanks"), {0.5f, 0}, {0, 160},
+                                   {500, 80}, kQuietInk, false);
+  Clicks(*window.adsReceiveButton);
+  Clicks(*window.missButton);
   window.unlockSkinGroup = &group;
   windows.uniqueSkinWindow = &window;
   window.gameObject().SetActive(false);
@@ -374,17 +313,17 @@ void BuildLevelWindows(engine::Engine& e, MainGameWindowsController& windows,
                        MainGameController& controller, MainGameInputController& input) {
   Canvas& canvas = CreateCanvas(e, "LevelWindows", 10, Theme::Style());
   // Everything ends above the banner zone.
-  GameObject& room = CreateStretched(canvas.transform(), "Room");
-  room.GetComponent<Rect>()->pivot = {0.5f, 0};
-  room.AddComponent<AdsSystem::AdsBannerOffset>();
+  GameObject& room = LayoutKit::AddRoomAboveBanner(canvas.transform());
   Transform& r = room.transform();
   BuildHud(r, windows);
   BuildMainGameWindow(r, windows);
+  Menus::BuildMainMenu(r, windows);
   BuildUniqueSkinWindow(r, windows);
   BuildVictoryWindow(r, windows);
   BuildExtraLifeWindow(r, windows, controller);
   BuildDefeatWindow(r, windows);
   BuildUpgradeTutorial(r, windows, input);
+  Menus::BuildToast(r);
 }
 
 }  // namespace Game::MainGame

@@ -6,6 +6,8 @@
 #include "game/economy/UniqueSkinManager.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameProgress.h"
+#include "game/menus/MainMenuWindow.h"
+#include "game/menus/UniqueSkinWindow.h"
 #include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
 
@@ -14,7 +16,7 @@ namespace Game::MainGame {
 using Managers::ManagersContainer;
 
 void MainGameWindowsController::Init(
-    const Managers::DataSystem::Data::LevelInformationData& /*levelInformation*/,
+    const Managers::DataSystem::Data::LevelInformationData& levelInformation,
     MainGameProgress* progress) {
   _progressSource = progress;
   if (auto* hud = hudWindow.Get()) hud->ForceShowWindow();
@@ -25,8 +27,19 @@ void MainGameWindowsController::Init(
     prefs.SetInt(Constants::PrefsKeys::FIRST_PLAY, 0);
     return;
   }
+  ShowMainMenu(levelInformation);
   auto* levels = ManagersContainer::Instance().levelManager.Get();
   if (levels && levels->State.CurrentLevel == 1) ShowUpgradeTutorial();
+}
+
+void MainGameWindowsController::ShowMainMenu(
+    const Managers::DataSystem::Data::LevelInformationData& levelInformation) {
+  SoundManager::Instance().StartBackMusic();
+  auto* menu = mainMenuWindow.Get();
+  if (!menu) return;
+  menu->ForceShowWindow();
+  menu->SetLocationProgress(levelInformation.GetLocationData().GetLevelsCount(),
+                            levelInformation.GetIndexInLocation());
 }
 
 void MainGameWindowsController::ShowUpgradeTutorial() {
@@ -57,6 +70,7 @@ void MainGameWindowsController::Unsubscribe() {
 
 void MainGameWindowsController::OnGameStart() {
   if (auto* w = mainGameWindow.Get()) w->ShowWindow();
+  if (auto* menu = mainMenuWindow.Get()) menu->HideWindow();
 }
 
 void MainGameWindowsController::OnProgressChange(float progress) {

@@ -1,8 +1,8 @@
 #pragma once
-// Decides which of the level's windows show when: the HUD at level start (and the upgrade
-// tutorial on the second level), the in-level window from the first jump, the prize-skin
-// progress and the victory window at the finish, the extra-life offer and then the defeat window
-// on death.
+// Decides which of the level's windows show when: the HUD and the menu at level start (no menu
+// on an installation's very first level; the upgrade tutorial over it on the second level), the
+// in-level window from the first jump, the prize-skin progress and the victory window at the
+// finish, the extra-life offer and then the defeat window on death.
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -29,6 +29,12 @@ class UniqueSkinWindow;
 namespace UI {
 class UpgradeTutorialWindow;
 }
+namespace UI::MenuWindow {
+class MainMenuWindow;
+}
+namespace UI::DailyQuests {
+class DailyQuestsWindow;
+}
 
 namespace Game::MainGame {
 
@@ -43,6 +49,8 @@ class MainGameWindowsController : public engine::Component {
   engine::Handle<UI::HUD::HUDWindow> hudWindow;
   engine::Handle<UI::UniqueSkin::UniqueSkinWindow> uniqueSkinWindow;
   engine::Handle<UI::UpgradeTutorialWindow> tutorialUpgradeWindow;
+  engine::Handle<UI::MenuWindow::MainMenuWindow> mainMenuWindow;
+  engine::Handle<UI::DailyQuests::DailyQuestsWindow> dailyQuestsWindow;
 
   // The level is lost for good: the defeat window is shown (an extra life taken is no loss).
   engine::Event<> DefeatShownEvent;
@@ -55,6 +63,7 @@ class MainGameWindowsController : public engine::Component {
   float progress() const { return _progress; }
 
  private:
+  void ShowMainMenu(const Managers::DataSystem::Data::LevelInformationData& levelInformation);
   void ShowUpgradeTutorial();
   void OnGameStart();
   void OnProgressChange(float progress);

@@ -129,20 +129,10 @@ void SkinGallery::PlaceFigure(Skin skin, int slot) {
       engine().templates().Instantiate(figureName, glm::vec3(0), turn, &root->transform());
   if (!figure) return;
   // Scaled to fit its place: a giraffe's neck or a dragon's wings never reach the next card.
-  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (auto* r : figure->GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
-    if (!r->mesh || r->mesh->indices().empty()) continue;
-    const auto& b = r->mesh->bounds();
-    const glm::mat4& m = r->placement().model;
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
-                        (i & 4) ? b.max.z : b.min.z);
-      const glm::vec3 w(m * glm::vec4(c, 1));
-      lo = glm::min(lo, w);
-      hi = glm::max(hi, w);
-    }
-  }
-  if (lo.x > hi.x) return;
+  const auto box = engine::render::WorldBounds(
+      figure->GetComponentsInChildren<engine::render::MeshRenderer>(true));
+  if (!box) return;
+  const glm::vec3 lo = box->min, hi = box->max;
   const glm::vec3 size = glm::max(hi - lo, glm::vec3(0.01f));
   const float scale =
       std::min(kFigureArea.x / kUnitsPerMetre / size.x, kFigureArea.y / kUnitsPerMetre / size.y);

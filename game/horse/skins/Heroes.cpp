@@ -12,7 +12,7 @@ namespace {
 using namespace Kit;
 using namespace Riders;
 
-HorseSkinLook Coat(Color coat, Color mane, bool blaze = false, bool socks = false) {
+HorseSkinLook HeroCoat(Color coat, Color mane, bool blaze = false, bool socks = false) {
   return {coat, mane, Hex(0x2A2420), Hex(0xF2ECE0), blaze, socks};
 }
 
@@ -30,7 +30,7 @@ void Sparks(Look& l, glm::vec3 at, float spread, Color color, int count) {
 // A round bomb held high with its fuse alight, goggles up on a shock of hair, a bandolier, and
 // a crate of more on the horse's rump.
 Look Bomber() {
-  Look l("Horse_Jinx_Humanoid", Coat(Hex(0x4A4A52), Hex(0x1A1A1E)));
+  Look l("Horse_Jinx_Humanoid", HeroCoat(Hex(0x4A4A52), Hex(0x1A1A1E)));
   const Color olive = Hex(0x5A6A34), black = Hex(0x1A1A1E), red = Hex(0xC83228),
               wood = Hex(0xA8783E), spark = Hex(0xFFE040);
   Rider r;
@@ -70,7 +70,7 @@ Look Bomber() {
 // A ninja in dark wraps with only the eyes showing, a long headband flying, and a sword on the
 // back with its hilt over the shoulder.
 Look Ninja() {
-  Look l("Horse_Naruto_Humanoid", Coat(Hex(0x8A8478), Hex(0x2A2A30)));
+  Look l("Horse_Naruto_Humanoid", HeroCoat(Hex(0x8A8478), Hex(0x2A2A30)));
   const Color wrap = Hex(0x1E2430), band = Hex(0xC02828), steel = Hex(0xC8CCD4),
               hilt = Hex(0x3A2A1A);
   Rider r;
@@ -123,7 +123,7 @@ Look Ninja() {
 // A knight of the stars: a smooth helmet with a glowing visor, shoulder plates, a blade of light
 // raised, and a silver horse with glowing bands.
 Look SpaceKnight() {
-  Look l("Horse_Jedi_Humanoid", Coat(Hex(0xC8CCD4), Hex(0x3A4A6A)));
+  Look l("Horse_Jedi_Humanoid", HeroCoat(Hex(0xC8CCD4), Hex(0x3A4A6A)));
   const Color armour = Hex(0xE8ECF0), suit = Hex(0x283858), glow = Hex(0x60F0FF),
               core = Hex(0xE8FFFF), hilt = Hex(0x5A5E68);
   LegBands(l, {0.3f, 0.75f}, 0.03f, glow);
@@ -160,7 +160,7 @@ Look SpaceKnight() {
 // A cat burglar: a striped jumper, a knitted cap with pointed ears, a mask over the eyes, a
 // sack of loot on the back and a long tail curling up behind.
 Look CatBurglar() {
-  Look l("Horse_LadyCat_Humanoid", Coat(Hex(0x4A3A5A), Hex(0x1A1420)));
+  Look l("Horse_LadyCat_Humanoid", HeroCoat(Hex(0x4A3A5A), Hex(0x1A1420)));
   const Color suit = Hex(0x24242A), sack = Hex(0xC8B088), rope = Hex(0x8A6A40),
               gold = Hex(0xF0C838), stripe = Hex(0xF0EEE8), beanie = Hex(0x3A2A4A);
   Rider r;
@@ -206,7 +206,7 @@ Look CatBurglar() {
 // huge mechanical right arm raised with a three-fingered claw, pipes on the back, and metal
 // plates on the horse's legs and face.
 Look Cyborg() {
-  Look l("Horse_CyborgMan_Humanoid", Coat(Hex(0x6A6A70), Hex(0x2A2A2E)));
+  Look l("Horse_CyborgMan_Humanoid", HeroCoat(Hex(0x6A6A70), Hex(0x2A2A2E)));
   const Color metal = Hex(0x8A949E), dark = Hex(0x3A4048), amber = Hex(0xFFB020),
               skin = Hex(0xE0B090);
   OnLegs(l, false, Meshes::Cylinder(0.07f, 0.14f, 6), At({0, -0.02f, 0}), metal);
@@ -266,7 +266,7 @@ Look Cyborg() {
 // A warrior woman: a bronze helmet with a crest from ear to ear, long dark hair, a round shield
 // turned half outwards, and a spear held upright.
 Look Amazon() {
-  Look l("Horse_WonderWoman_Humanoid", Coat(Hex(0xF2F0EA), Hex(0xD8D0C0)));
+  Look l("Horse_WonderWoman_Humanoid", HeroCoat(Hex(0xF2F0EA), Hex(0xD8D0C0)));
   const Color bronze = Hex(0xC08A3A), crest = Hex(0x8A2A1E), leather = Hex(0x7A4A26),
               wood = Hex(0x7A5230), steel = Hex(0xC8CCD4);
   // A blanket with a fringe under the saddle.
@@ -319,7 +319,7 @@ Look Amazon() {
 // A cat sitting up in the saddle: a cat's head with ears and whiskers, stripes, a long curled
 // tail and a fish held up.
 Look CatRider() {
-  Look l("Horse_Cat_Humanoid", Coat(Hex(0xE0A060), Hex(0xA86A30), true));
+  Look l("Horse_Cat_Humanoid", HeroCoat(Hex(0xE0A060), Hex(0xA86A30), true));
   const Color fur = Hex(0xF0A040), stripe = Hex(0xB86418), white = Hex(0xFFF4E4),
               pink = Hex(0xF08090), fish = Hex(0x80A8C8);
   Rider r;
@@ -369,7 +369,7 @@ Look CatRider() {
 // An enchantress: a tall pointed hat with a bent tip, long golden hair, a flowing gown, and a
 // wand with a glowing crystal and sparks round it.
 Look Enchantress() {
-  Look l("Horse_Enchantress_Humanoid", Coat(Hex(0xF4F0F8), Hex(0xB890E0), false, false));
+  Look l("Horse_Enchantress_Humanoid", HeroCoat(Hex(0xF4F0F8), Hex(0xB890E0), false, false));
   l.colours.hooves = Hex(0xC8A030);
   NeckTufts(l, 5, 0.055f, Hex(0xB890E0));
   const Color gown = Hex(0x7A30B0), hat = Hex(0x4A2070), gold = Hex(0xF0C838),
@@ -401,7 +401,7 @@ Look Enchantress() {
 // A caped flyer: a long cape from the shoulders over the horse's rump, flicked up in the wind
 // at its end, a mask, and a fist raised high.
 Look CapedFlyer() {
-  Look l("Horse_SuperWoman_Humanoid", Coat(Hex(0xF0EEE8), Hex(0x2A2A30)));
+  Look l("Horse_SuperWoman_Humanoid", HeroCoat(Hex(0xF0EEE8), Hex(0x2A2A30)));
   const Color suit = Hex(0x2A9A8A), cape = Hex(0xE05A18), lining = Hex(0x902A10),
               belt = Hex(0xF0D040), mask = Hex(0x1A1A1E);
   Rider r;
@@ -430,7 +430,7 @@ Look CapedFlyer() {
 // A vampire: a black cape with a tall stiff collar, slick hair with a point on the brow, a pale
 // face with fangs, and a bat flying over the head.
 Look Vampire() {
-  Look l("Horse_Vampire_Humanoid", Coat(Hex(0x1A1A1E), Hex(0x6A1018)));
+  Look l("Horse_Vampire_Humanoid", HeroCoat(Hex(0x1A1A1E), Hex(0x6A1018)));
   l.colours.markings = Hex(0xC01828);
   l.parts.eyes = false;
   for (float side : {-1.0f, 1.0f})
@@ -475,7 +475,7 @@ Look Vampire() {
 // An android: a white shell with a glowing visor and ear lights, seams on the body, and a small
 // round drone hovering beside the head.
 Look Android() {
-  Look l("Horse_CyborgWoman_Humanoid", Coat(Hex(0xE8E8EC), Hex(0x40B0D0)));
+  Look l("Horse_CyborgWoman_Humanoid", HeroCoat(Hex(0xE8E8EC), Hex(0x40B0D0)));
   const Color shell = Hex(0xF4F6F8), seam = Hex(0x3AB8E0), dark = Hex(0x2A3038),
               glow = Hex(0x70F0FF);
   TorsoBands(l, 2, 0.02f, seam, -0.25f, 0.25f);
@@ -517,7 +517,7 @@ Look Android() {
 // A necromancer: a deep hood over a dark face with green eyes, a tattered robe, bone spikes on the
 // shoulders, and a staff crowned with a skull and a green glow.
 Look Necromancer() {
-  Look l("Horse_Necromancer_Humanoid", Coat(Hex(0x2A2A2E), Hex(0x4A5A3A)));
+  Look l("Horse_Necromancer_Humanoid", HeroCoat(Hex(0x2A2A2E), Hex(0x4A5A3A)));
   l.parts.eyes = false;
   for (float side : {-1.0f, 1.0f})
     l.Add(Piece::Head, Meshes::Box({0.03f, 0.04f, 0.04f}), At({side * 0.087f, 0.04f, 0.02f}),
@@ -566,7 +566,7 @@ Look Necromancer() {
 // A zombie: green skin, messy hair, a torn shirt, arms reaching forwards and wide, bandages on
 // the head and on the horse's legs.
 Look Zombie() {
-  Look l("Horse_Zombie_Humanoid", Coat(Hex(0x6A6A5A), Hex(0x3A3A2E)));
+  Look l("Horse_Zombie_Humanoid", HeroCoat(Hex(0x6A6A5A), Hex(0x3A3A2E)));
   const Color green = Hex(0x8AB070), shirt = Hex(0x6A7A9A), rag = Hex(0xE8E0C8),
               torn = Hex(0x4A5A7A), dark = Hex(0x3A2A2A);
   LegBands(l, {0.35f, 0.6f}, 0.05f, rag);
@@ -606,7 +606,7 @@ Look Zombie() {
 // An alien: a big bald head with huge black eyes and two antennae, a silver suit, a ray gun, and
 // a little flying saucer hovering over the horse's rump.
 Look Alien() {
-  Look l("Horse_Alien_Humanoid", Coat(Hex(0xA0A0B0), Hex(0x60C060)));
+  Look l("Horse_Alien_Humanoid", HeroCoat(Hex(0xA0A0B0), Hex(0x60C060)));
   const Color skin = Hex(0x80D070), suit = Hex(0xC0C8D0), black = Hex(0x101014),
               saucer = Hex(0xB8C0C8), glow = Hex(0xF0F060), red = Hex(0xF03030);
   l.Add(Piece::Head, Meshes::Box({0.185f, 0.03f, 0.06f}), At({0, 0.04f, 0.02f}), glow);

@@ -12,13 +12,13 @@ namespace {
 using namespace Kit;
 using namespace Riders;
 
-HorseSkinLook Coat(Color coat, Color mane, bool blaze = true, bool socks = false) {
+HorseSkinLook RiderCoat(Color coat, Color mane, bool blaze = true, bool socks = false) {
   return {coat, mane, Hex(0x2A2420), Hex(0xF2ECE0), blaze, socks};
 }
 
 // A straw hat, overalls and a pitchfork held upright, its tines high over the head.
 Look Farmer() {
-  Look l("Horse_Farmer1_Humanoid", Coat(Hex(0x8A5A34), Hex(0x3A2414)));
+  Look l("Horse_Farmer1_Humanoid", RiderCoat(Hex(0x8A5A34), Hex(0x3A2414)));
   const Color denim = Hex(0x3A5A9A), straw = Hex(0xE8C868), wood = Hex(0x9A6A3A),
               steel = Hex(0x9AA0A8);
   Rider r;
@@ -57,7 +57,7 @@ Look Farmer() {
 
 // A cowboy hat, a vest and chaps, a lasso swung over the head and a coil of rope at the saddle.
 Look RanchHand() {
-  Look l("Horse_Farmer2_Humanoid", Coat(Hex(0xC8A070), Hex(0xF0E4C8), false, true));
+  Look l("Horse_Farmer2_Humanoid", RiderCoat(Hex(0xC8A070), Hex(0xF0E4C8), false, true));
   TorsoSpots(l, 6, 0.2f, Hex(0x6E4A2E), 11);
   const Color leather = Hex(0x7A4A26), hat = Hex(0x4A3020), rope = Hex(0xE8C888);
   Rider r;
@@ -102,7 +102,7 @@ Look RanchHand() {
 
 // A bald old man with a white beard down to his belt, a long robe and a tall crooked staff.
 Look Sage() {
-  Look l("Horse_Sage_Humanoid", Coat(Hex(0xE8E4DC), Hex(0xF8F8F8), false));
+  Look l("Horse_Sage_Humanoid", RiderCoat(Hex(0xE8E4DC), Hex(0xF8F8F8), false));
   l.colours.hooves = Hex(0x5A5048);
   NeckTufts(l, 5, 0.06f, Hex(0xF8F8F8));
   const Color robe = Hex(0x2E3A7A), white = Hex(0xF4F4F0), wood = Hex(0x6A4424),
@@ -146,7 +146,7 @@ Look Sage() {
 // A show jumper: a riding helmet, a ponytail, a winner's cup held high and a rosette on the
 // horse's bridle.
 Look RiderGirl() {
-  Look l("Horse_Female_Humanoid", Coat(Hex(0xB0683A), Hex(0x6A3418), true, true));
+  Look l("Horse_Female_Humanoid", RiderCoat(Hex(0xB0683A), Hex(0x6A3418), true, true));
   NeckTufts(l, 7, 0.035f, Hex(0x6A3418), 0.01f);
   const Color jacket = Hex(0x24305A), gold = Hex(0xE8C040), white = Hex(0xF4F2EC);
   Rider r;
@@ -196,7 +196,7 @@ Look RiderGirl() {
 // A pirate: a three-cornered hat, a patch and a black beard, a striped shirt, a curved sword
 // raised forwards and a parrot on the shoulder.
 Look Pirate() {
-  Look l("Horse_Pirate_Humanoid", Coat(Hex(0x2E2A28), Hex(0x141210), false));
+  Look l("Horse_Pirate_Humanoid", RiderCoat(Hex(0x2E2A28), Hex(0x141210), false));
   const Color black = Hex(0x18161A), red = Hex(0xB02A2A), steel = Hex(0xD0D4DA),
               gold = Hex(0xE2B33C);
   Rider r;
@@ -240,7 +240,7 @@ Look Pirate() {
 
 // A man in a suit, tie and bowler hat, glasses on, a briefcase in the hand.
 Look Businessman() {
-  Look l("Horse_Business_Humanoid", Coat(Hex(0x5A4030), Hex(0x241810)));
+  Look l("Horse_Business_Humanoid", RiderCoat(Hex(0x5A4030), Hex(0x241810)));
   const Color suit = Hex(0x2A2E3A), shirt = Hex(0xF4F4F4), tie = Hex(0xC02A2A),
               black = Hex(0x141416), case_ = Hex(0x5A3418);
   Rider r;
@@ -286,7 +286,7 @@ Look Businessman() {
 // A punk: a tall crest, a studded jacket, a guitar at the side, and a horse with a crest of
 // its own and a studded collar.
 Look Punk() {
-  Look l("Horse_Punk_Humanoid", Coat(Hex(0x3A3A3A), Hex(0xE040A0), false));
+  Look l("Horse_Punk_Humanoid", RiderCoat(Hex(0x3A3A3A), Hex(0xE040A0), false));
   l.parts.mane = false;
   const Color crest = Hex(0x40E040), jacket = Hex(0x1A1A1E), stud = Hex(0xD8DCE0),
               pink = Hex(0xE040A0);
@@ -338,8 +338,8 @@ Look Punk() {
 
 // A knight in plate: a closed helm with a plume, a shield with a cross, a long lance forwards,
 // and the horse in a cloth to its knees.
-Look Knight() {
-  Look l("Horse_Knight_Humanoid", Coat(Hex(0xF2F0EA), Hex(0xD8D4CC), false));
+Look KnightRider() {
+  Look l("Horse_Knight_Humanoid", RiderCoat(Hex(0xF2F0EA), Hex(0xD8D4CC), false));
   const Color steel = Hex(0xB4BAC4), dark = Hex(0x5A6270), blue = Hex(0x2A4AA0),
               gold = Hex(0xE2B33C), red = Hex(0xC02A2A);
   // The cloth: over the back and down the flanks to the knees, edged in gold.
@@ -402,7 +402,7 @@ Look Knight() {
 // A scientist: a white coat to the knees, goggles, wild white hair, and a bubbling flask held
 // out in front.
 Look Scientist() {
-  Look l("Horse_Scientist_Humanoid", Coat(Hex(0x9A9A9A), Hex(0x5A5A5A)));
+  Look l("Horse_Scientist_Humanoid", RiderCoat(Hex(0x9A9A9A), Hex(0x5A5A5A)));
   const Color coat = Hex(0xFAFAFA), hair = Hex(0xE4E4E4), glass = Hex(0xC8E8F0),
               potion = Hex(0x50E050);
   Rider r;
@@ -448,7 +448,7 @@ Look Scientist() {
 // A skater: a cap worn backwards, a hoodie, knee pads, a board held up over the head, and pads
 // on the horse's knees.
 Look Skater() {
-  Look l("Horse_Skater_Humanoid", Coat(Hex(0xC08040), Hex(0x3A2414), true, true));
+  Look l("Horse_Skater_Humanoid", RiderCoat(Hex(0xC08040), Hex(0x3A2414), true, true));
   const Color hoodie = Hex(0xF0A020), cap = Hex(0xD03030), board = Hex(0x3A9AD0),
               wheel = Hex(0xF4F4E8), pad = Hex(0x202024);
   LegBands(l, {0.95f}, 0.07f, pad);
@@ -485,8 +485,8 @@ Look Skater() {
 }  // namespace
 
 void AddRiderLooks(LookList& out) {
-  for (auto make :
-       {Farmer, RanchHand, Sage, RiderGirl, Pirate, Businessman, Punk, Knight, Scientist, Skater})
+  for (auto make : {Farmer, RanchHand, Sage, RiderGirl, Pirate, Businessman, Punk, KnightRider,
+                    Scientist, Skater})
     out.push_back(make());
 }
 

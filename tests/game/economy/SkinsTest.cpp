@@ -105,6 +105,8 @@ TEST(SkinsValidation, SavedSkinsAreCheckedAgainstTheCatalogue) {
     SCOPED_TRACE(c.what);
     GameStart game("skins-validation-" + std::to_string(i++));
     game.PutCatalogue("HorseResources", economy_test::TestHorseCatalogue());
+    // Prizes this small catalogue shows, so the only record judged is the skins one.
+    game.PutCatalogue("UniqueSkinData", R"({"prizeSkinData": ["Alien_Humanoid", 2095]})");
     const std::string original = SkinsRecord(c.unlocked, c.equipped);
     game.PlaceSave(original);
     LogCapture log;

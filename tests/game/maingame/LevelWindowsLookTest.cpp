@@ -12,16 +12,19 @@
 #include "engine/ui/Text.h"
 #include "game/ads/BannerPlacement.h"
 #include "game/core/ManagersContainer.h"
+#include "game/economy/BonusGameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/Skin.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/BonusGameWindow.h"
+#include "game/menus/UniqueSkinWindow.h"
 #include "game/startup/LoadingManager.h"
 #include "support/EnvGuard.h"
 #include "support/GlContext.h"
+#include "support/TextFit.h"
 #include "tests/game/maingame/LevelFixture.h"
 
 namespace {
@@ -30,28 +33,7 @@ using game_test::LevelRun;
 
 using testing_support::EnvGuard;
 
-// Texts under `root` (shown ones) whose laid-out glyphs leave their rectangle.
-std::vector<std::string> Overflowing(engine::Engine& e, engine::GameObject& root) {
-  std::vector<std::string> out;
-  engine::ui::FontAtlas& fonts = engine::ui::UiSystem::Of(e).fonts();
-  std::vector<engine::Transform*> todo{&root.transform()};
-  while (!todo.empty()) {
-    engine::Transform* t = todo.back();
-    todo.pop_back();
-    if (!t->gameObject().activeInHierarchy()) continue;
-    for (int i = 0; i < t->childCount(); ++i) todo.push_back(&t->GetChild(i));
-    auto* text = t->gameObject().GetComponent<engine::ui::Text>();
-    auto* rect = t->gameObject().GetComponent<engine::ui::Rect>();
-    if (!text || !rect || text->text().empty()) continue;
-    const glm::vec2 box = rect->localSize;
-    for (const auto& g : text->Arrange(fonts, box))
-      if (g.min.x < -1 || g.min.y < -1 || g.max.x > box.x + 1 || g.max.y > box.y + 1) {
-        out.push_back(t->gameObject().name() + ": \"" + text->text() + "\"");
-        break;
-      }
-  }
-  return out;
-}
+using testing_support::Overflowing;
 
 class LevelWindowsLook : public ::testing::TestWithParam<const char*> {};
 
@@ -93,10 +75,10 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   w.tutorialUpgradeWindow->OnLaterButton();
   w.tutorialUpgradeWindow->ForceHideWindow();
 
-  w.uniqueSkinWindow->ShowWindow(40, 70, Managers::ShopManager::Skin::Default, false);
+  w.uniqueSkinWindow->ShowWindow(40, 70, Managers::ShopManager::Skin::Unicorn, false);
   shot("prize-skin", w.uniqueSkinWindow->gameObject());
   w.uniqueSkinWindow->ForceHideWindow();
-  w.uniqueSkinWindow->ShowWindow(90, 100, Managers::ShopManager::Skin::Default, true);
+  w.uniqueSkinWindow->ShowWindow(90, 100, Managers::ShopManager::Skin::Unicorn, true);
   run.Seconds(2);
   shot("prize-skin-ready", w.uniqueSkinWindow->gameObject());
   w.uniqueSkinWindow->ForceHideWindow();
@@ -115,12 +97,28 @@ TEST_P(LevelWindowsLook, EveryTextFitsItsBox) {
   shot("victory", w.victoryWindow->gameObject());
   w.victoryWindow->ForceHideWindow();
 
+  // The bonus game closed, midway, out of keys and all open: five keys of nine, then four more.
+  auto* keys = Managers::ManagersContainer::Instance().GetBonusGameManager();
+  keys->State.MaxKeysCount = 9;
+  keys->AddKeys(5);
   Tallowmere::UI::Loading::LoadingManager::Instance().Load("BonusGame");
-  Game::MainGame::BonusGameScreen* bonus = nullptr;
+  UI::BonusGame::BonusGameWindow* bonus = nullptr;
   ASSERT_TRUE(run.RunUntil(
-      [&] { return (bonus = run.engine().FindObjectOfType<Game::MainGame::BonusGameScreen>()); },
+      [&] { return (bonus = run.engine().FindObjectOfType<UI::BonusGame::BonusGameWindow>()); },
       20));
   shot("bonus-game", bonus->gameObject());
+  auto open = [&](int from, int to) {
+    for (int i = from; i < to; ++i) bonus->bonusGameItems[i]->itemButton->OnClick.Raise();
+  };
+  open(0, 2);
+  shot("bonus-game-midway", bonus->gameObject());
+  open(2, 5);
+  ASSERT_TRUE(bonus->additionalKeysGroup->activeSelf());
+  shot("bonus-game-out-of-keys", bonus->gameObject());
+  keys->AddKeys(4);
+  open(5, 9);
+  ASSERT_EQ(bonus->closedChestCount(), 0);
+  shot("bonus-game-all-open", bonus->gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelWindowsLook, ::testing::Values("en", "ru"),

@@ -14,14 +14,16 @@
 #include "game/economy/LevelManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/horse/HorseModel.h"
-#include "game/maingame/BonusGameScene.h"
 #include "game/maingame/LevelWindows.h"
 #include "game/maingame/MainGameInputController.h"
 #include "game/maingame/MainGamePlayerControl.h"
 #include "game/maingame/MainGameProgress.h"
 #include "game/maingame/MainGameWindowsController.h"
+#include "game/menus/BonusGameWindow.h"
+#include "game/sound/SoundManager.h"
 #include "game/startup/Constants.h"
 #include "game/startup/LoadingManager.h"
+#include "support/Journal.h"
 #include "support/LogGuard.h"
 #include "tests/game/core/GameStart.h"
 #include "tests/game/maingame/LevelFixture.h"
@@ -61,19 +63,18 @@ void NotFirstRun(LevelRun& run) {
 
 // Rewarded adverts the game asked for, from the advert journal.
 int RewardedRequests(LevelRun& run) {
-  const std::string journal =
-      game_test::ReadText(run.engine().platform().persistentDataPath() + "/ads.log");
-  int n = 0;
-  for (std::size_t at = 0;
-       (at = journal.find("\"call\":\"request rewarded\"", at)) != std::string::npos; ++at)
-    ++n;
-  return n;
+  return testing_support::JournalLines(run.engine().platform().persistentDataPath() + "/ads.log",
+                                       {"\"call\":\"request rewarded\""});
 }
 
 void Press(const engine::Handle<engine::ui::Button>& button) {
   ASSERT_TRUE(button) << "no such button";
   ASSERT_TRUE(button->IsInteractable()) << button->gameObject().name() << " is not on screen";
   button->OnClick.Raise();
+}
+
+int Clicks() {
+  return SoundManager::Instance().OneShotRequests(SoundType::UI_Click);
 }
 
 bool Shown(const engine::Handle<engine::ui::Button>& button) {
@@ -175,25 +176,31 @@ TEST(LevelWindows, PassingTheRewardUpLoadsTheBonusGameWhenItsKeysAreInAndItLeads
   Press(reward.missButton);
   Press(reward.missButton);
   EXPECT_TRUE(Ads::InterstitialLauncher::InterstitialRequired());
-  Game::MainGame::BonusGameScreen* bonus = nullptr;
+  UI::BonusGame::BonusGameWindow* bonus = nullptr;
   ASSERT_TRUE(run.RunUntil(
-      [&] { return (bonus = run.engine().FindObjectOfType<Game::MainGame::BonusGameScreen>()); },
+      [&] { return (bonus = run.engine().FindObjectOfType<UI::BonusGame::BonusGameWindow>()); },
       20));
   run.Frames(2);
   auto* manager = Managers().GetBonusGameManager();
-  EXPECT_FALSE(bonus->continueButton->gameObject().activeSelf()) << "chests first";
+  EXPECT_FALSE(bonus->continueKeysGroup->activeSelf()) << "chests first";
+  EXPECT_FALSE(bonus->additionalKeysGroup->activeSelf()) << "keys first";
   const int before = Managers().GetCurrencyManager()->CurrencyCount();
-  for (auto& chest : bonus->chests) {
-    Press(chest);
-    chest->OnClick.Raise();  // a second press on an open chest takes no key
+  ASSERT_GE(bonus->bonusGameItems.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    auto& chest = *bonus->bonusGameItems[i];
+    Press(chest.itemButton);
+    chest.itemButton->OnClick.Raise();  // a second press on an open chest takes no key
   }
-  EXPECT_EQ(bonus->opened(), 3);
+  EXPECT_EQ(bonus->closedChestCount(), static_cast<int>(bonus->bonusGameItems.size()) - 3);
   EXPECT_EQ(manager->GetKeysCount(), 0);
-  EXPECT_GE(Managers().GetCurrencyManager()->CurrencyCount(), before);
+  EXPECT_GT(Managers().GetCurrencyManager()->CurrencyCount(), before);
   run.Frames(1);
-  Press(bonus->continueButton);
+  EXPECT_TRUE(bonus->additionalKeysGroup->activeSelf()) << "out of keys: more by an advert";
+  Press(bonus->missAdditionalButton);
+  Press(bonus->missAdditionalButton);
   EXPECT_NE(NextLevel(run, nullptr, 20), nullptr);
   EXPECT_EQ(Managers().GetLevelManager()->CurrentLevel(), 1);
+  EXPECT_EQ(manager->State.GameStartCounter, 1) << "one visit counted, however many presses";
 }
 
 TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRetry) {
@@ -214,8 +221,10 @@ TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRet
   run.Seconds(0.2);
   EXPECT_TRUE(extra.timerRunning());
   const auto* firstHorse = c->horseModel();
+  const int clicksBefore = Clicks();
   Press(extra.continueButton);
   Press(extra.continueButton);  // the second press asks for no second advert
+  EXPECT_EQ(Clicks() - clicksBefore, 2) << "every press clicks, whatever it does";
   ASSERT_TRUE(run.RunUntil([&] { return c->horseModel() != firstHorse; }, 20))
       << "the advert's reward respawns the horse";
   EXPECT_FALSE(extra.timerRunning());
@@ -243,8 +252,10 @@ TEST(LevelWindows, AnExtraLifeByAdvertThenASecondDeathRunsOutIntoOneDefeatAndRet
   run.Seconds(1);
   EXPECT_EQ(defeats, 1);
 
+  const int clicksAtDefeat = Clicks();
   Press(defeat.retryButton);
   defeat.retryButton->OnClick.Raise();
+  EXPECT_EQ(Clicks() - clicksAtDefeat, 2);
   EXPECT_TRUE(Ads::InterstitialLauncher::InterstitialRequired());
   MainGameController* again = NextLevel(run, c);
   ASSERT_NE(again, nullptr);
