@@ -15,7 +15,8 @@
 //   --jump J              torso (the jump part alone) or shared (by every rig body)
 //   --turn-share X        with a shared jump, the share of a push's turn the rig takes
 //   --no-extra-life       the bot declines the extra life: every death loses the level
-//   --tap-spacing S       the bot's rhythm: seconds between its taps at the least
+//   --tap-spacing S       the bot's rhythm: seconds between its taps at the least (with --heavy
+//                         too: another path through the heavy levels)
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -152,7 +153,14 @@ int main(int argc, char** argv) {
 
   if (heavy) {
     engine::Log::SetStderr(false);
-    const bench::RigPlayFigures f = bench::PlayHeavyLevels(physics, apply);
+    // Another rhythm takes the bot along another path through the same levels.
+    auto applyWithRhythm = [apply, tapSpacing](engine::Engine& e) {
+      apply(e);
+      if (!tapSpacing) return;
+      for (auto* bot : e.FindObjectsOfType<Game::MainGame::AutoPlayer>(true))
+        bot->tapSpacing = *tapSpacing;
+    };
+    const bench::RigPlayFigures f = bench::PlayHeavyLevels(physics, applyWithRhythm);
     nlohmann::json out;
     out["separation_max_mm"] = f.separationMax;
     out["separation_mean_mm"] = f.samples ? f.separationSum / static_cast<double>(f.samples) : 0;

@@ -117,6 +117,7 @@ void Joint::SetProjection(float distance, float angleDegrees) {
   projectsTurn_ = true;
   projectionDistance_ = distance;
   projectionAngle_ = angleDegrees;
+  projectionCosHalfAngle_ = std::cos(glm::radians(std::min(angleDegrees, 180.0f)) / 2);
 }
 
 void Joint::SetGapProjection(float distance) {
@@ -271,6 +272,7 @@ void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
     Log::Error(fmt::format("[Physics] Joint limits of '{}' refused", gameObject().name()));
     return;
   }
+  cosHalfSmallestLimit_ = std::cos(glm::radians(std::min({swing1, swing2, twist, 180.0f})) / 2);
   swing1_ = swing1;
   swing2_ = swing2;
   twist_ = twist;
@@ -314,6 +316,11 @@ float ConeTwistJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat
   const auto [swing, twist] = Split(relative);
   const float swingLimit = SwingLimit(swing, glm::radians(swing1_), glm::radians(swing2_));
   return glm::degrees(std::max(TurnOf(swing) - swingLimit, TurnOf(twist) - glm::radians(twist_)));
+}
+
+bool ConeTwistJoint::SurelyAllowed(const glm::quat& relative) const {
+  // The swing and the twist Bullet splits a turn into are each no larger than the whole turn.
+  return std::abs(relative.w) >= cosHalfSmallestLimit_;
 }
 
 glm::quat ConeTwistJoint::NearestAllowed(const glm::quat& relative) const {

@@ -107,6 +107,8 @@ class Joint : public Component {
   // The rotation within the joint's limits nearest to `relative` (as above, the own frame
   // relative to the connected frame; x is the joint's axis).
   virtual glm::quat NearestAllowed(const glm::quat& relative) const = 0;
+  // A cheap test that `relative` is inside the limits (false: not known, ask NearestAllowed).
+  virtual bool SurelyAllowed(const glm::quat& /*relative*/) const { return false; }
   void MarkDirty();
   // The world's share of a joint's error corrected each step (PhysicsSettings).
   float worldErrorCorrection() const;
@@ -126,6 +128,7 @@ class Joint : public Component {
   int solverIterations_ = 0;
   bool projects_ = false, projectsTurn_ = true;
   float projectionDistance_ = 0, projectionAngle_ = 0;
+  float projectionCosHalfAngle_ = 1;  // cos(projectionAngle_ / 2), for the reading each step
   std::uint64_t projections_ = 0;
   glm::vec3 anchor_{0.0f};
   bool registered_ = false;
@@ -191,10 +194,13 @@ class ConeTwistJoint final : public Joint {
   glm::vec3 jointAxis() const override { return axis_; }
   float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
   glm::quat NearestAllowed(const glm::quat& relative) const override;
+  bool SurelyAllowed(const glm::quat& relative) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
   float swing1_ = 30.0f, swing2_ = 30.0f, twist_ = 20.0f;
+  // cos of half the smallest of the three limits: a turn smaller than that is within them all.
+  float cosHalfSmallestLimit_ = 0.98481f;  // cos(10 degrees)
 };
 
 }  // namespace engine

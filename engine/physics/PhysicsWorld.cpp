@@ -816,21 +816,30 @@ bool PhysicsWorld::ProjectJoint(Joint& j) {
   btRigidBody* a = j.own_->body_.get();
   const btRigidBody* b = j.builtOther_ ? j.builtOther_->body_.get() : nullptr;
   if (j.own_->isKinematic_ || !a->isActive()) return false;
-  if (!Finite(a->getWorldTransform()) || (b && !Finite(b->getWorldTransform()))) return false;
+  // Every rig joint is read every step and nearly all hold: the reading is kept to the anchors'
+  // gap and one relative turn, the full poses are made only for a joint that is put back.
+  const btVector3 anchorA = a->getWorldTransform() * ToBt(j.frameAPos_);
+  const btVector3 anchorB = b ? b->getWorldTransform() * ToBt(j.frameBPos_) : ToBt(j.frameBPos_);
+  const float gap = (anchorA - anchorB).length();
+  glm::quat relative(1, 0, 0, 0), allowed(1, 0, 0, 0);
+  float turn = 0;
+  if (j.projectsTurn_) {
+    const glm::quat onA = ToGlm(a->getOrientation()) * j.frameARot_;
+    const glm::quat onB = b ? ToGlm(b->getOrientation()) * j.frameBRot_ : j.frameBRot_;
+    relative = glm::normalize(glm::inverse(onB) * onA);
+    allowed = j.SurelyAllowed(relative) ? relative : j.NearestAllowed(relative);
+    const float cosHalf = std::min(1.0f, std::abs(glm::dot(relative, allowed)));
+    // The turn past the limits in degrees, worked out only when it may be past the tolerance.
+    if (!(cosHalf >= j.projectionCosHalfAngle_)) turn = glm::degrees(2.0f * std::acos(cosHalf));
+    if (!std::isfinite(turn)) return false;
+  }
+  // A body gone to infinity or NaN is the step guard's to handle, not a joint's.
+  if (!std::isfinite(gap)) return false;
+  if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
   const btTransform frameA = ToBt(j.frameAPos_, j.frameARot_);
   const btTransform frameB = ToBt(j.frameBPos_, j.frameBRot_);
   const btTransform onA = a->getWorldTransform() * frameA;
   const btTransform onB = b ? b->getWorldTransform() * frameB : frameB;
-  const float gap = (onA.getOrigin() - onB.getOrigin()).length();
-  const glm::quat relative =
-      glm::normalize(glm::inverse(ToGlm(onB.getRotation())) * ToGlm(onA.getRotation()));
-  // A joint projected for its gap alone keeps its turn: the anchors are brought together.
-  const glm::quat allowed = j.projectsTurn_ ? j.NearestAllowed(relative) : relative;
-  const float turn =
-      j.projectsTurn_
-          ? glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(relative, allowed)))))
-          : 0.0f;
-  if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
   // The pose of the own body that puts its joint frame on the other's, at the allowed turn.
   // A gap alone moves the body as it is turned (its basis kept bit for bit).
   btTransform target = a->getWorldTransform();

@@ -253,13 +253,18 @@ TEST_F(HorseFixture, AJumpFromStandingRisesAndTurnsAsTuned) {
 // moved as one rigid piece it would rise flat, turn about the upright (the somersault's axis
 // points up), and come down on its side again, back or hooves first by chance.
 TEST_F(HorseFixture, AHorseLyingOnItsSideRollsOffItWhenItJumps) {
-  engine::Transform& root = model_->gameObject().transform();
-  root.SetPosition({0, 0.6f, 0});
-  root.SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
   HorseModelData still;  // a jump with no push and no spin: the horse falls and settles
   still.jumpPower = 0;
   still.rotationPower = 0;
   model_->Init(still);
+  // Every piece turned onto the horse's side about the torso's centre, lifted clear of the ground.
+  const glm::quat side = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1));
+  const glm::vec3 pivot = Torso().transform().position();
+  for (const auto& body : Rig().rigidBodies) {
+    engine::Transform& t = body->transform();
+    t.SetPositionAndRotation(pivot + side * (t.position() - pivot) + glm::vec3(0, 0.3f, 0),
+                             side * t.rotation());
+  }
   engine_.Frames(10);
   model_->Jump();
   engine_.Frames(240);
