@@ -204,6 +204,10 @@ void HingeJoint::SetLimits(bool use, float lower, float upper) {
   useLimits_ = use;
   lower_ = lower;
   upper_ = upper;
+  sinHalfLower_ = std::sin(glm::radians(lower) / 2);
+  cosHalfLower_ = std::cos(glm::radians(lower) / 2);
+  sinHalfUpper_ = std::sin(glm::radians(upper) / 2);
+  cosHalfUpper_ = std::cos(glm::radians(upper) / 2);
   MarkDirty();
 }
 
@@ -232,6 +236,19 @@ float HingeJoint::OvershootDegrees(btTypedConstraint& c, const glm::quat& /*rela
     return x < 0 ? x + full : x;
   };
   return glm::degrees(std::min(around(lower - angle), around(angle - upper)));
+}
+
+bool HingeJoint::WithinTolerance(const glm::quat& relative, float cosHalfTolerance) const {
+  // The turn about the axis is twice atan2(x, w) with w >= 0; it lies between the limits when
+  // x / w does between the tangents of their halves (limits within half a turn either way).
+  const float sign = relative.w < 0 ? -1.0f : 1.0f, w = sign * relative.w, x = sign * relative.x;
+  if (useLimits_) {
+    if (lower_ < -180.0f || upper_ > 180.0f) return false;
+    if (x * cosHalfLower_ - w * sinHalfLower_ < 0 || x * cosHalfUpper_ - w * sinHalfUpper_ > 0)
+      return false;
+  }
+  // Then only the bend off the axis is past the joint: cos of its half is |(w, x)|.
+  return w * w + x * x >= cosHalfTolerance * cosHalfTolerance;
 }
 
 glm::quat HingeJoint::NearestAllowed(const glm::quat& relative) const {
@@ -272,7 +289,10 @@ void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
     Log::Error(fmt::format("[Physics] Joint limits of '{}' refused", gameObject().name()));
     return;
   }
-  cosHalfSmallestLimit_ = std::cos(glm::radians(std::min({swing1, swing2, twist, 180.0f})) / 2);
+  const float swing = std::cos(glm::radians(std::min({swing1, swing2, 180.0f})) / 2);
+  const float twisted = std::cos(glm::radians(std::min(twist, 180.0f)) / 2);
+  cosHalfSwingSq_ = swing * swing;
+  cosHalfTwistSq_ = twisted * twisted;
   swing1_ = swing1;
   swing2_ = swing2;
   twist_ = twist;
@@ -318,9 +338,13 @@ float ConeTwistJoint::OvershootDegrees(btTypedConstraint& /*c*/, const glm::quat
   return glm::degrees(std::max(TurnOf(swing) - swingLimit, TurnOf(twist) - glm::radians(twist_)));
 }
 
-bool ConeTwistJoint::SurelyAllowed(const glm::quat& relative) const {
-  // The swing and the twist Bullet splits a turn into are each no larger than the whole turn.
-  return std::abs(relative.w) >= cosHalfSmallestLimit_;
+bool ConeTwistJoint::WithinTolerance(const glm::quat& relative, float /*cosHalfTolerance*/) const {
+  // With the swing's axis across x, relative = swing * twist has w = swing.w * twist.w and
+  // x = swing.w * twist.x: cos^2 of half the swing is w^2 + x^2, of half the twist w^2 / that.
+  // The smaller swing limit stands in for the ellipse's, so a turn past it is left to
+  // NearestAllowed.
+  const float w2 = relative.w * relative.w, swingSq = w2 + relative.x * relative.x;
+  return swingSq >= cosHalfSwingSq_ && w2 >= cosHalfTwistSq_ * swingSq;
 }
 
 glm::quat ConeTwistJoint::NearestAllowed(const glm::quat& relative) const {

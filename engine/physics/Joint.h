@@ -93,6 +93,15 @@ class Joint : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // The rotation within the joint's limits nearest to `relative`, the joint's frame on its own
+  // body relative to its frame on the connected body (x is the joint's axis).
+  virtual glm::quat NearestAllowed(const glm::quat& relative) const = 0;
+  // A cheap test, read every step, that `relative` is turned at most the angle whose half has
+  // cosine `cosHalfTolerance` past the limits; false when not sure (NearestAllowed then tells).
+  virtual bool WithinTolerance(const glm::quat& /*relative*/, float /*cosHalfTolerance*/) const {
+    return false;
+  }
+
  protected:
   // Frames are in each body's centre-of-mass space (b is the world's fixed body when unset).
   virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
@@ -104,11 +113,6 @@ class Joint : public Component {
   // Degrees past the limits, from the built constraint and the rotation of the joint's frame on
   // its own body relative to its frame on the connected body (both in world space).
   virtual float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const = 0;
-  // The rotation within the joint's limits nearest to `relative` (as above, the own frame
-  // relative to the connected frame; x is the joint's axis).
-  virtual glm::quat NearestAllowed(const glm::quat& relative) const = 0;
-  // A cheap test that `relative` is inside the limits (false: not known, ask NearestAllowed).
-  virtual bool SurelyAllowed(const glm::quat& /*relative*/) const { return false; }
   void MarkDirty();
   // The world's share of a joint's error corrected each step (PhysicsSettings).
   float worldErrorCorrection() const;
@@ -169,11 +173,15 @@ class HingeJoint final : public Joint {
   glm::vec3 jointAxis() const override { return axis_; }
   float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
   glm::quat NearestAllowed(const glm::quat& relative) const override;
+  bool WithinTolerance(const glm::quat& relative, float cosHalfTolerance) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
   bool useLimits_ = false;
   float lower_ = -90.0f, upper_ = 90.0f;
+  // Sine and cosine of half of each limit, for the reading each step.
+  float sinHalfLower_ = -0.70711f, cosHalfLower_ = 0.70711f;
+  float sinHalfUpper_ = 0.70711f, cosHalfUpper_ = 0.70711f;
 };
 
 // A ragdoll joint: twist about `axis` within +-twistLimit, swing away from it within the two
@@ -194,13 +202,13 @@ class ConeTwistJoint final : public Joint {
   glm::vec3 jointAxis() const override { return axis_; }
   float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
   glm::quat NearestAllowed(const glm::quat& relative) const override;
-  bool SurelyAllowed(const glm::quat& relative) const override;
+  bool WithinTolerance(const glm::quat& relative, float cosHalfTolerance) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
   float swing1_ = 30.0f, swing2_ = 30.0f, twist_ = 20.0f;
-  // cos of half the smallest of the three limits: a turn smaller than that is within them all.
-  float cosHalfSmallestLimit_ = 0.98481f;  // cos(10 degrees)
+  // Squared cosines of half the smaller swing limit and of half the twist limit.
+  float cosHalfSwingSq_ = 0.96985f, cosHalfTwistSq_ = 0.99240f;  // cos^2(15 and 5 degrees)
 };
 
 }  // namespace engine

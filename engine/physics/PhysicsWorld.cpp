@@ -822,20 +822,25 @@ bool PhysicsWorld::ProjectJoint(Joint& j) {
   const btVector3 anchorB = b ? b->getWorldTransform() * ToBt(j.frameBPos_) : ToBt(j.frameBPos_);
   const float gap = (anchorA - anchorB).length();
   glm::quat relative(1, 0, 0, 0), allowed(1, 0, 0, 0);
+  bool allowedKnown = !j.projectsTurn_;  // a gap alone keeps the turn: `allowed` is not used
   float turn = 0;
   if (j.projectsTurn_) {
     const glm::quat onA = ToGlm(a->getOrientation()) * j.frameARot_;
     const glm::quat onB = b ? ToGlm(b->getOrientation()) * j.frameBRot_ : j.frameBRot_;
     relative = glm::normalize(glm::inverse(onB) * onA);
-    allowed = j.SurelyAllowed(relative) ? relative : j.NearestAllowed(relative);
-    const float cosHalf = std::min(1.0f, std::abs(glm::dot(relative, allowed)));
     // The turn past the limits in degrees, worked out only when it may be past the tolerance.
-    if (!(cosHalf >= j.projectionCosHalfAngle_)) turn = glm::degrees(2.0f * std::acos(cosHalf));
-    if (!std::isfinite(turn)) return false;
+    if (!j.WithinTolerance(relative, j.projectionCosHalfAngle_)) {
+      allowed = j.NearestAllowed(relative);
+      allowedKnown = true;
+      const float cosHalf = std::min(1.0f, std::abs(glm::dot(relative, allowed)));
+      if (!(cosHalf >= j.projectionCosHalfAngle_)) turn = glm::degrees(2.0f * std::acos(cosHalf));
+      if (!std::isfinite(turn)) return false;
+    }
   }
   // A body gone to infinity or NaN is the step guard's to handle, not a joint's.
   if (!std::isfinite(gap)) return false;
   if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
+  if (!allowedKnown) allowed = j.NearestAllowed(relative);
   const btTransform frameA = ToBt(j.frameAPos_, j.frameARot_);
   const btTransform frameB = ToBt(j.frameBPos_, j.frameBRot_);
   const btTransform onA = a->getWorldTransform() * frameA;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -590,6 +592,50 @@ TEST(Joints, ProjectionRefusesNegativeOrEndlessTolerances) {
   EXPECT_FLOAT_EQ(joint.projectionDistance(), 0.03f);
   joint.DisableProjection();
   EXPECT_FALSE(joint.projects());
+}
+
+// The reading made of every rig joint each step says "within the tolerance" only of a turn that
+// NearestAllowed finds within it too, and says it of most turns inside the limits: else the
+// quick reading would either leave overbent joints alone or save nothing.
+TEST(Joints, TheQuickReadingOfATurnNeverPassesOnePastTheTolerance) {
+  Scene s;
+  GameObject& part = s.BoxBody("Part", {0, 0, 0}, glm::vec3(0.2f));
+  auto& knee = part.AddComponent<HingeJoint>();
+  knee.SetLimits(true, -10, 100);
+  auto& head = part.AddComponent<HingeJoint>();
+  head.SetLimits(true, -35, 35);
+  auto& free = part.AddComponent<HingeJoint>();
+  auto& hip = part.AddComponent<ConeTwistJoint>();
+  hip.SetLimits(35, 20, 10);
+  auto& tail = part.AddComponent<ConeTwistJoint>();
+  tail.SetLimits(40, 40, 10);
+  const float tolerance = 7.0f, cosHalf = std::cos(glm::radians(tolerance) / 2);
+  std::mt19937 rng(11);
+  std::normal_distribution<float> normal;
+  std::uniform_real_distribution<float> degrees(0.0f, 140.0f);
+  const std::pair<const char*, Joint*> joints[] = {
+      {"knee", &knee}, {"head", &head}, {"free hinge", &free}, {"hip", &hip}, {"tail", &tail}};
+  for (const auto& [name, joint] : joints) {
+    int inside = 0, readQuickly = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const glm::vec3 axis = glm::normalize(glm::vec3(normal(rng), normal(rng), normal(rng)));
+      // Turns about the joint's own axis mostly, as a rig's joints turn, some across it.
+      const glm::vec3 bent = glm::normalize(axis + glm::vec3(i % 2 ? 3.0f : 0.0f, 0, 0));
+      const glm::quat q = glm::angleAxis(glm::radians(degrees(rng)), bent);
+      const glm::quat allowed = joint->NearestAllowed(q);
+      const float past =
+          glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(q, allowed)))));
+      const bool quick = joint->WithinTolerance(q, cosHalf);
+      if (quick) {
+        ASSERT_LE(past, tolerance + 1e-3f)
+            << name << " read as held at " << glm::degrees(glm::angle(q)) << " degrees";
+        ++readQuickly;
+      }
+      inside += past <= tolerance;
+    }
+    ASSERT_GT(inside, 1000);
+    EXPECT_GT(readQuickly, inside / 2) << "the quick reading rarely answers";
+  }
 }
 
 }  // namespace
