@@ -164,6 +164,7 @@ class BulletClone {
             fixed->getFrameOffsetB());
       }
       if (!copy) continue;
+      copy->setOverrideNumSolverIterations(c->getOverrideNumSolverIterations());
       world_->addConstraint(copy.get(), true);
       constraints_.push_back(std::move(copy));
     }
@@ -174,6 +175,10 @@ class BulletClone {
     for (auto& o : objects_) world_->removeCollisionObject(o.get());
   }
   void Step() { world_->stepSimulation(0.02f, 0); }
+  // Every joint back on the world's solver passes, as a baseline for joints with their own.
+  void UseWorldPassesForJoints() {
+    for (auto& c : constraints_) c->setOverrideNumSolverIterations(-1);
+  }
 
   // True while the source still holds exactly the objects and joints this clone was made of.
   bool Mirrors(btDiscreteDynamicsWorld& source) const {

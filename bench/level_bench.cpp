@@ -5,26 +5,32 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "bench/BulletClone.h"
 #include "bench/Levels.h"
+#include "bench/RigPlays.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/GameConfig.h"
 #include "game/GameSetup.h"
 #include "game/core/ManagersContainer.h"
 #include "game/core/SaveServices/LocalSaveProvider.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/LevelManager.h"
+#include "game/horse/HorseModel.h"
 #include "game/maingame/AutoPlayer.h"
 #include "game/maingame/MainGameController.h"
 #include "game/obstacles/Collectables.h"
@@ -33,47 +39,13 @@
 
 namespace {
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The first farm's last level is measured too.
-constexpr const char* kFarmLevel = "Map_Farm_04";
+using bench::kFarmLevel;
 using bench::kHeaviestLevel;
-using bench::LevelIndex;
+using bench::StartLevel;
+using bench::ThreadCpuSeconds;
 
-engine::EngineConfig Config(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / "horsegame-bench" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return engine::EngineConfig{dir.string(), 1, false, Game::PhysicsTuning()};
-}
-
-// Starts the game as a player does, makes the given level the saved one, loads the level scene
-// again through the loading scene, and hands the running level to the bot.
-Game::MainGame::AutoPlayer& StartLevel(engine::Engine& e, const std::string& map,
-                                       int* levelOut = nullptr) {
-  Game::RegisterContent(e);
-  e.scenes().LoadScene(0);
-  auto controller = [&e] {
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    return c && c->started() ? c : nullptr;
-  };
-  // The managers appear with the first level scene, which has already picked its level.
-  while (!controller()) e.Frame(1.0 / 60);
-  const int level = LevelIndex(map);
-  if (level < 0) throw std::runtime_error("no level " + map + " in the catalogue");
-  if (levelOut) *levelOut = level;
-  Managers::ManagersContainer::Instance().levelManager->State.CurrentLevel = level;
-  Tallowmere::UI::Loading::LoadingManager::Instance().Load(Constants::SceneKeys::MainSceneName);
-  while (e.FindObjectOfType<Game::MainGame::MainGameController>(true)) e.Frame(1.0 / 60);
-  while (!controller()) e.Frame(1.0 / 60);
-  auto& bot = e.CreateObject("AutoPlayer").AddComponent<Game::MainGame::AutoPlayer>();
-  bot.out = nullptr;
-  bot.levelsToPlay = 1;
-  return bot;
+engine::EngineConfig Config(const char* name, std::uint64_t seed = 1) {
+  return bench::FreshConfig(name, seed, Game::PhysicsTuning());
 }
 
 void BM_HeaviestLevelHeadlessFrame(benchmark::State& state) {
@@ -93,6 +65,7 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   engine::Log::SetStderr(false);
   double simulated = 0, real = 0, cpu = 0;
   int attempts = 0, victories = 0;
+  std::uint64_t frames = 0, steps = 0;
   for (auto _ : state) {
     engine::Engine e(Config("whole"));
     int level = -1;
@@ -106,11 +79,14 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
       const double t0 = e.time().time();
       const auto start = std::chrono::steady_clock::now();
       const double cpu0 = ThreadCpuSeconds();
+      const std::uint64_t steps0 = e.time().fixedStepCount();
       e.Frame(1.0 / 60);
       if (!playing) continue;
       real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       cpu += ThreadCpuSeconds() - cpu0;
       simulated += e.time().time() - t0;
+      steps += e.time().fixedStepCount() - steps0;
+      ++frames;
     }
     attempts += bot.levelsPlayed();
     const std::string expected = fmt::format("level {}:", level + 1);
@@ -128,6 +104,13 @@ void BM_WholeLevelRealtimeFactor(benchmark::State& state) {
   state.counters["simulated_s"] = simulated / runs;
   state.counters["attempts"] = attempts / runs;
   state.counters["victories"] = victories / runs;
+  // A play that takes another path can spend longer in slow motion, where a frame costs its
+  // updates but steps less: the factor then falls with no step costing more. Per step and per
+  // frame, the same play's costs compare across paths.
+  state.counters["frames"] = static_cast<double>(frames) / runs;
+  state.counters["steps"] = static_cast<double>(steps) / runs;
+  state.counters["cpu_us_per_step"] = steps ? cpu * 1e6 / static_cast<double>(steps) : 0;
+  state.counters["cpu_us_per_frame"] = frames ? cpu * 1e6 / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_WholeLevelRealtimeFactor)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -233,6 +216,83 @@ void BM_FarmLevelStep_FullVsBullet(benchmark::State& state) {
   LevelStepFullVsBullet(state, kFarmLevel);
 }
 BENCHMARK(BM_FarmLevelStep_FullVsBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The same clone twice from the same state each frame, once as the game sets up its joints and
+// once with every joint on the world's solver passes: what the joints' own passes cost a bare
+// step at the states the bot's play visits. The order alternates.
+void BM_HeaviestLevelJointPasses_VsWorldPasses(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  engine::Engine e(Config("joint-passes"));
+  int level = -1;
+  auto& bot = StartLevel(e, kHeaviestLevel, &level);
+  bot.levelsToPlay = 1 << 20;
+  auto& physics = engine::PhysicsWorld::Of(e);
+  auto& world = physics.bulletWorld();
+  std::unique_ptr<bench::BulletClone> tuned, plain;
+  std::vector<double> tunedUs, plainUs;
+  auto time = [](auto&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  };
+  auto& levels = *Managers::ManagersContainer::Instance().levelManager;
+  auto playing = [&] {
+    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+    return c && c->started();
+  };
+  int n = 0;
+  for (auto _ : state) {
+    levels.State.CurrentLevel = level;
+    while (!playing()) e.Frame(0.02);
+    if (!tuned || !tuned->Mirrors(world)) {
+      tuned = std::make_unique<bench::BulletClone>(world, physics.settings());
+      plain = std::make_unique<bench::BulletClone>(world, physics.settings());
+      plain->UseWorldPassesForJoints();
+    }
+    const auto poses = tuned->Snapshot();
+    const bool tunedFirst = n++ % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      auto& clone = (k == 0) == tunedFirst ? *tuned : *plain;
+      clone.Apply(poses);
+      (&clone == tuned.get() ? tunedUs : plainUs).push_back(time([&] { clone.Step(); }));
+    }
+    e.Frame(0.02);
+  }
+  const double t = Percentile(tunedUs, 0.5), p = Percentile(plainUs, 0.5);
+  state.counters["joint_passes_step_us"] = t;
+  state.counters["world_passes_step_us"] = p;
+  state.counters["joint_passes_step_ratio"] = t / p;
+  engine::Log::SetInfoEnabled(true);
+}
+BENCHMARK(BM_HeaviestLevelJointPasses_VsWorldPasses)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// How well the player's rig holds together while the bot plays the heavy levels until it wins
+// each (at most five attempts): after every fixed step, each of the rig's own joints (not the
+// catches that hold it to an obstacle) is read while the rig is a ragdoll: the distance between
+// the joint's two anchors and the degrees it is turned past its limits.
+void BM_RigJointsOverTheHeavyLevels(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  bench::RigPlayFigures f;
+  for (auto _ : state) f = bench::PlayHeavyLevels(Game::PhysicsTuning(), {});
+  if (!f.error.empty()) state.SkipWithError(f.error.c_str());
+  if (f.samples == 0) {
+    state.SkipWithError("the rig never moved as a ragdoll");
+    return;
+  }
+  state.SetLabel(f.worst);  // where each level's worst moment was, to look at
+  state.counters["separation_max_mm"] = f.separationMax;
+  state.counters["separation_mean_mm"] = f.separationSum / static_cast<double>(f.samples);
+  state.counters["separation_p99_mm"] = Percentile(f.separations, 0.99);
+  state.counters["overshoot_max_deg"] = f.overshootMax;
+  state.counters["overshoot_mean_deg"] = f.overshootSum / static_cast<double>(f.samples);
+  state.counters["joint_samples"] = static_cast<double>(f.samples);
+  state.counters["simulated_s"] = f.simulated;
+  state.counters["levels_played"] = f.levelsPlayed;
+  state.counters["victories"] = f.victories;
+}
+BENCHMARK(BM_RigJointsOverTheHeavyLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Collects its coin during Update, as the horse's trigger would during the fixed step: the
 // frame then pays for the pick-up and its saves. An inactive coin is not collected.

@@ -12,6 +12,7 @@ namespace engine::bullet_setup {
 inline void ConfigureWorld(btDiscreteDynamicsWorld& world, const PhysicsSettings& s) {
   world.setGravity(btVector3(s.gravity.x, s.gravity.y, s.gravity.z));
   world.getSolverInfo().m_numIterations = s.solverIterations;
+  world.getSolverInfo().m_erp = s.jointErrorCorrection;  // joints only: contacts use m_erp2
   // Static objects are not re-bounded every step; a moved one is updated when it moves.
   world.setForceUpdateAllAabbs(false);
 }

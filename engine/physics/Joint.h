@@ -3,10 +3,12 @@
 // unset). The joint is built at the start of the next step from the bodies' poses at that time,
 // so a joint added at run time holds the bodies where they are. A joint whose force or torque
 // exceeds its break limit breaks: JointBreakEvent is raised and the component is destroyed.
+#include <cstdint>
 #include <limits>
 #include <memory>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -46,6 +48,39 @@ class Joint : public Component {
   const glm::vec3& anchor() const { return anchor_; }
   void SetAnchor(const glm::vec3& a);
 
+  // Solver passes over this joint's rows each step (contacts keep the world's passes): a chain
+  // of bodies under a sudden load holds together with more. 0 takes the world's
+  // PhysicsSettings::jointSolverIterations.
+  int solverIterations() const { return solverIterations_; }
+  void SetSolverIterations(int passes);
+
+  // How well the joint holds the bodies as they are now (after the last step); 0 while unbuilt.
+  // The distance between its anchor on its own body and the same anchor on the connected body
+  // (or in the world), in metres.
+  float separation() const;
+  // Degrees the bodies are turned past the joint's limits (a fixed joint's limit is no turn).
+  float limitOvershoot() const;
+
+  // Projection, off by default: after each step, a joint whose anchors are more than
+  // `distance` metres apart, or whose bodies are turned more than `angleDegrees` past its
+  // limits, is put right by moving and turning its own body (the lighter piece of a chain) so
+  // the anchors meet at the nearest allowed turn; the body's velocity away from there is dropped,
+  // so the correction pumps nothing into the chain. Where that would push the own body deeper
+  // into something static or kinematic it touches (a hoof on the ground), it moves only past
+  // PhysicsSettings::jointHeldProjectionFactor times the tolerances and the connected body stops
+  // moving away instead. A catch that must stay soft simply does not project.
+  void SetProjection(float distance, float angleDegrees);
+  // Projection of the gap alone: past `distance` the own body is moved so the anchors meet, its
+  // turn kept; limits are left to the solver.
+  void SetGapProjection(float distance);
+  void DisableProjection();
+  bool projects() const { return projects_; }
+  bool projectsTurn() const { return projects_ && projectsTurn_; }
+  float projectionDistance() const { return projectionDistance_; }
+  float projectionAngle() const { return projectionAngle_; }
+  // Times the joint was projected since it was made.
+  std::uint64_t projections() const { return projections_; }
+
   // Force and torque the joint applied to its own body in the last step.
   glm::vec3 currentForce() const;
   glm::vec3 currentTorque() const;
@@ -58,6 +93,15 @@ class Joint : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // The rotation within the joint's limits nearest to `relative`, the joint's frame on its own
+  // body relative to its frame on the connected body (x is the joint's axis).
+  virtual glm::quat NearestAllowed(const glm::quat& relative) const = 0;
+  // A cheap test, read every step, that `relative` is turned at most the angle whose half has
+  // cosine `cosHalfTolerance` past the limits; false when not sure (NearestAllowed then tells).
+  virtual bool WithinTolerance(const glm::quat& /*relative*/, float /*cosHalfTolerance*/) const {
+    return false;
+  }
+
  protected:
   // Frames are in each body's centre-of-mass space (b is the world's fixed body when unset).
   virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b,
@@ -66,7 +110,12 @@ class Joint : public Component {
   // The frame's axes in the own body's space; fixed joints leave it as is.
   virtual glm::vec3 jointAxis() const { return glm::vec3(1, 0, 0); }
   virtual void ApplyPreprocessing(btTypedConstraint& /*c*/, bool /*on*/) {}
+  // Degrees past the limits, from the built constraint and the rotation of the joint's frame on
+  // its own body relative to its frame on the connected body (both in world space).
+  virtual float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const = 0;
   void MarkDirty();
+  // The world's share of a joint's error corrected each step (PhysicsSettings).
+  float worldErrorCorrection() const;
 
  private:
   friend class PhysicsWorld;
@@ -80,12 +129,21 @@ class Joint : public Component {
   float breakTorque_ = std::numeric_limits<float>::infinity();
   bool enableCollision_ = false;
   bool enablePreprocessing_ = true;
+  int solverIterations_ = 0;
+  bool projects_ = false, projectsTurn_ = true;
+  float projectionDistance_ = 0, projectionAngle_ = 0;
+  float projectionCosHalfAngle_ = 1;  // cos(projectionAngle_ / 2), for the reading each step
+  std::uint64_t projections_ = 0;
   glm::vec3 anchor_{0.0f};
   bool registered_ = false;
   bool dirty_ = true;
   bool broken_ = false;
   std::unique_ptr<btTypedConstraint> constraint_;
   std::unique_ptr<btJointFeedback> feedback_;
+  // The frames the constraint was built with, in each body's centre-of-mass space (B's in the
+  // world when it holds to the world); x is the joint's axis.
+  glm::vec3 frameAPos_{0.0f}, frameBPos_{0.0f};
+  glm::quat frameARot_{1, 0, 0, 0}, frameBRot_{1, 0, 0, 0};
 };
 
 class FixedJoint final : public Joint {
@@ -94,6 +152,8 @@ class FixedJoint final : public Joint {
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) override;
   void ApplyPreprocessing(btTypedConstraint& c, bool on) override;
+  float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
+  glm::quat NearestAllowed(const glm::quat& relative) const override;
 };
 
 // Turns about `axis` (own local space), optionally within [lowerLimit, upperLimit] degrees.
@@ -111,11 +171,17 @@ class HingeJoint final : public Joint {
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) override;
   glm::vec3 jointAxis() const override { return axis_; }
+  float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
+  glm::quat NearestAllowed(const glm::quat& relative) const override;
+  bool WithinTolerance(const glm::quat& relative, float cosHalfTolerance) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
   bool useLimits_ = false;
   float lower_ = -90.0f, upper_ = 90.0f;
+  // Sine and cosine of half of each limit, for the reading each step.
+  float sinHalfLower_ = -0.70711f, cosHalfLower_ = 0.70711f;
+  float sinHalfUpper_ = 0.70711f, cosHalfUpper_ = 0.70711f;
 };
 
 // A ragdoll joint: twist about `axis` within +-twistLimit, swing away from it within the two
@@ -134,10 +200,15 @@ class ConeTwistJoint final : public Joint {
                                                       const btTransform& frameA,
                                                       const btTransform& frameB) override;
   glm::vec3 jointAxis() const override { return axis_; }
+  float OvershootDegrees(btTypedConstraint& c, const glm::quat& relative) const override;
+  glm::quat NearestAllowed(const glm::quat& relative) const override;
+  bool WithinTolerance(const glm::quat& relative, float cosHalfTolerance) const override;
 
  private:
   glm::vec3 axis_{1, 0, 0};
   float swing1_ = 30.0f, swing2_ = 30.0f, twist_ = 20.0f;
+  // Squared cosines of half the smaller swing limit and of half the twist limit.
+  float cosHalfSwingSq_ = 0.96985f, cosHalfTwistSq_ = 0.99240f;  // cos^2(15 and 5 degrees)
 };
 
 }  // namespace engine

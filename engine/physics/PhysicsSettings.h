@@ -11,6 +11,16 @@ struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   // Constraint solver passes per step; more hold joints stiffer for more solver time (Bullet: 10).
   int solverIterations = 10;
+  // Passes over the joints' rows alone (contacts keep solverIterations), for jointed bodies that
+  // must hold together under sudden loads; 0 takes solverIterations. A joint may set its own.
+  int jointSolverIterations = 0;
+  // The share of a joint's position error its solve corrects each step (Bullet's 0.2). A chain
+  // spinning or swinging drifts at its joints every step; the error settles near drift / share.
+  float jointErrorCorrection = 0.2f;
+  // A projected joint whose own body presses on something static or kinematic is put back only
+  // for what it is open past this many times its tolerances: the contact pushes the body out
+  // again, so a full move would fight it every step.
+  float jointHeldProjectionFactor = 1.3f;
   // m/s and rad/s; a body slower than both for 2 s falls asleep (Bullet's defaults).
   float linearSleepThreshold = 0.8f;
   float angularSleepThreshold = 1.0f;

@@ -658,6 +658,13 @@ void PhysicsWorld::RemoveConstraint(Joint& j) {
   j.builtOther_ = nullptr;
 }
 
+void PhysicsWorld::ApplySolverIterations(Joint& j) {
+  if (!j.constraint_) return;
+  const int passes =
+      j.solverIterations_ > 0 ? j.solverIterations_ : settings_.jointSolverIterations;
+  j.constraint_->setOverrideNumSolverIterations(passes > 0 ? passes : -1);  // -1: the world's
+}
+
 void PhysicsWorld::BuildJoints() {
   jointsDirty_ = false;
   for (Joint* j : joints_) {
@@ -697,6 +704,11 @@ void PhysicsWorld::BuildJoints() {
         other ? other->body_->getWorldTransform().inverse() * anchorWorld : anchorWorld;
     btRigidBody& bodyB = other ? *other->body_ : btTypedConstraint::getFixedBody();
     j->constraint_ = j->CreateConstraint(*own->body_, bodyB, frameA, frameB);
+    j->frameAPos_ = ToGlm(frameA.getOrigin());
+    j->frameARot_ = ToGlm(frameA.getRotation());
+    j->frameBPos_ = ToGlm(frameB.getOrigin());
+    j->frameBRot_ = ToGlm(frameB.getRotation());
+    ApplySolverIterations(*j);
     if (!j->feedback_) j->feedback_ = std::make_unique<btJointFeedback>();
     *j->feedback_ = btJointFeedback();
     j->constraint_->setJointFeedback(j->feedback_.get());
@@ -718,6 +730,7 @@ void PhysicsWorld::FixedStep(float dt) {
   ApplyPending(dt);
   world_->stepSimulation(dt, 0);
   ++steps_;
+  ProjectJoints();
   AfterStep();
   BreakJoints();
   CollectContacts();
@@ -757,6 +770,129 @@ void PhysicsWorld::ApplyPending(float /*dt*/) {
     b->impactVelocity_ = ToGlm(rb.getLinearVelocity());
     b->linearDv_ = b->linearImpulse_ = b->angularDv_ = b->angularImpulse_ = glm::vec3(0);
   }
+}
+
+namespace {
+// Whether moving the body from its pose to `to` would push it deeper into something solid that
+// does not give way (static or kinematic) at a point where they touch; `slack` metres allowed.
+bool PushesIntoFixed(btDispatcher& d, const btRigidBody& body, const btTransform& to, float slack) {
+  const btTransform back = body.getWorldTransform().inverse();
+  for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const bool first = m->getBody0() == &body;
+    if (!first && m->getBody1() != &body) continue;
+    const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+    if (!other->isStaticOrKinematicObject() || !other->hasContactResponse()) continue;
+    for (int c = 0; c < m->getNumContacts(); ++c) {
+      const btManifoldPoint& p = m->getContactPoint(c);
+      if (p.getDistance() > slack) continue;
+      // The normal points from the second body to the first.
+      const btVector3 out = first ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+      const btVector3& at = first ? p.getPositionWorldOnA() : p.getPositionWorldOnB();
+      const btVector3 moved = to * (back * at) - at;
+      if (moved.dot(out) < -slack) return true;
+    }
+  }
+  return false;
+}
+
+// The relative velocity of two points, each moving with its body (b may be the world).
+btVector3 PointVelocity(const btRigidBody* b, const btVector3& point) {
+  if (!b) return btVector3(0, 0, 0);
+  return b->getVelocityInLocalPoint(point - b->getCenterOfMassPosition());
+}
+}  // namespace
+
+// How far a projection may push a piece into what it touches (the contact solver's own slop).
+constexpr float kProjectionSlack = 0.005f;
+
+void PhysicsWorld::ProjectJoints() {
+  // Parents first (joints in the order they were made): a chain is put back from its root.
+  for (Joint* j : joints_) ProjectJoint(*j);
+}
+
+bool PhysicsWorld::ProjectJoint(Joint& j) {
+  if (!j.projects_ || !j.constraint_ || j.broken_ || !j.own_) return false;
+  btRigidBody* a = j.own_->body_.get();
+  const btRigidBody* b = j.builtOther_ ? j.builtOther_->body_.get() : nullptr;
+  if (j.own_->isKinematic_ || !a->isActive()) return false;
+  // Every rig joint is read every step and nearly all hold: the reading is kept to the anchors'
+  // gap and one relative turn, the full poses are made only for a joint that is put back.
+  const btVector3 anchorA = a->getWorldTransform() * ToBt(j.frameAPos_);
+  const btVector3 anchorB = b ? b->getWorldTransform() * ToBt(j.frameBPos_) : ToBt(j.frameBPos_);
+  const float gap = (anchorA - anchorB).length();
+  glm::quat relative(1, 0, 0, 0), allowed(1, 0, 0, 0);
+  bool allowedKnown = !j.projectsTurn_;  // a gap alone keeps the turn: `allowed` is not used
+  float turn = 0;
+  if (j.projectsTurn_) {
+    const glm::quat onA = ToGlm(a->getOrientation()) * j.frameARot_;
+    const glm::quat onB = b ? ToGlm(b->getOrientation()) * j.frameBRot_ : j.frameBRot_;
+    relative = glm::normalize(glm::inverse(onB) * onA);
+    // The turn past the limits in degrees, worked out only when it may be past the tolerance.
+    if (!j.WithinTolerance(relative, j.projectionCosHalfAngle_)) {
+      allowed = j.NearestAllowed(relative);
+      allowedKnown = true;
+      const float cosHalf = std::min(1.0f, std::abs(glm::dot(relative, allowed)));
+      if (!(cosHalf >= j.projectionCosHalfAngle_)) turn = glm::degrees(2.0f * std::acos(cosHalf));
+      if (!std::isfinite(turn)) return false;
+    }
+  }
+  // A body gone to infinity or NaN is the step guard's to handle, not a joint's.
+  if (!std::isfinite(gap)) return false;
+  if (gap <= j.projectionDistance_ && turn <= j.projectionAngle_) return false;
+  if (!allowedKnown) allowed = j.NearestAllowed(relative);
+  const btTransform frameA = ToBt(j.frameAPos_, j.frameARot_);
+  const btTransform frameB = ToBt(j.frameBPos_, j.frameBRot_);
+  const btTransform onA = a->getWorldTransform() * frameA;
+  const btTransform onB = b ? b->getWorldTransform() * frameB : frameB;
+  // The pose of the own body that puts its joint frame on the other's, at the allowed turn.
+  // A gap alone moves the body as it is turned (its basis kept bit for bit).
+  btTransform target = a->getWorldTransform();
+  if (j.projectsTurn_)
+    target =
+        btTransform(ToBt(ToGlm(onB.getRotation()) * allowed), onB.getOrigin()) * frameA.inverse();
+  else
+    target.setOrigin(target.getOrigin() + onB.getOrigin() - onA.getOrigin());
+  const btQuaternion fix = target.getRotation() * a->getWorldTransform().getRotation().inverse();
+  const btVector3 fixAxis = fix.getAngleShortestPath() > 1e-5f
+                                ? (fix.getW() < 0 ? -fix : fix).getAxis()
+                                : btVector3(0, 0, 0);
+  const btVector3 back =
+      gap > 1e-6f ? (onB.getOrigin() - onA.getOrigin()) / gap : btVector3(0, 0, 0);
+  const btVector3 rel = PointVelocity(a, onA.getOrigin()) - PointVelocity(b, onB.getOrigin());
+  const btVector3 spin =
+      a->getAngularVelocity() - (b ? b->getAngularVelocity() : btVector3(0, 0, 0));
+  const float away = rel.dot(back), turning = spin.dot(fixAxis);
+  // A piece held by something fixed (a hoof on the ground, a head wedged in a fence) is pushed
+  // into it only for what its joint is open past jointHeldProjectionFactor times the tolerances,
+  // since the contact then pushes it out again; the other body, when free, stops moving on away
+  // from it, as a stiff joint would stop it, and the solver closes the rest.
+  float share = 1;  // of the way to the target
+  if (PushesIntoFixed(*dispatcher_, *a, target, kProjectionSlack)) {
+    btRigidBody* other = j.builtOther_ ? j.builtOther_->body_.get() : nullptr;
+    if (other && !j.builtOther_->isKinematic_) {
+      if (away < 0) other->setLinearVelocity(other->getLinearVelocity() + away * back);
+      if (turning < 0) other->setAngularVelocity(other->getAngularVelocity() + turning * fixAxis);
+    }
+    const float distance = settings_.jointHeldProjectionFactor * j.projectionDistance_;
+    const float angle = settings_.jointHeldProjectionFactor * j.projectionAngle_;
+    share = std::max(gap > distance ? (gap - distance) / gap : 0.0f,
+                     turn > angle ? (turn - angle) / turn : 0.0f);
+    ++j.projections_;
+    if (share <= 0) return true;
+  } else {
+    ++j.projections_;
+  }
+  // Drop the velocity away from there: along the gap at the anchor, and the turn past the limit.
+  if (away < 0) a->setLinearVelocity(a->getLinearVelocity() - away * back);
+  if (turning < 0) a->setAngularVelocity(a->getAngularVelocity() - turning * fixAxis);
+  const btTransform& from = a->getWorldTransform();
+  a->setCenterOfMassTransform(
+      share >= 1 ? target
+                 : btTransform(from.getRotation().slerp(target.getRotation(), share),
+                               from.getOrigin().lerp(target.getOrigin(), share)));
+  world_->updateSingleAabb(a);
+  return true;
 }
 
 void PhysicsWorld::AfterStep() {

@@ -114,10 +114,14 @@ class PhysicsWorld final : public Subsystem {
   void PlaceColliderObject(Collider& c);
   void SyncTransforms(bool beforeStep);
   void BuildJoints();
+  void ApplySolverIterations(Joint& j);
   void RemoveConstraint(Joint& j);
   void DropPairsOf(const Collider& c);
 
   void ApplyPending(float dt);
+  void ProjectJoints();
+  // Puts one joint back when it is open past its projection tolerances; false when left alone.
+  bool ProjectJoint(Joint& j);
   void AfterStep();
   void BreakJoints();
   void CollectContacts();

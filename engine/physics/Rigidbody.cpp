@@ -157,6 +157,15 @@ glm::vec3 Rigidbody::position() const {
   return ToGlm(body_->getWorldTransform().getOrigin());
 }
 
+glm::mat3 Rigidbody::inertiaTensor() const {
+  const btVector3 local = body_->getLocalInertia();
+  if (isKinematic_ || local.isZero()) return glm::mat3(0);
+  const glm::mat3 r = glm::mat3_cast(rotation());
+  const glm::mat3 diagonal(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0),
+                           glm::vec3(0, 0, local.z()));
+  return r * diagonal * glm::transpose(r);
+}
+
 glm::quat Rigidbody::rotation() const {
   if (!inWorld_) return transform().rotation();
   return ToGlm(body_->getWorldTransform().getRotation());

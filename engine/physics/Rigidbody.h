@@ -57,6 +57,10 @@ class Rigidbody : public Component {
   glm::vec3 angularVelocity() const;  // world axes, rad/s
   void SetAngularVelocity(const glm::vec3& w);
 
+  // About the centre of mass in world axes (kg m^2), from the body's shape and mass; zero for a
+  // kinematic body.
+  glm::mat3 inertiaTensor() const;
+
   // World position and rotation of the body as the physics world has it.
   glm::vec3 position() const;
   glm::quat rotation() const;

@@ -58,6 +58,7 @@ void HorsePart::Trampoline(float jumpMultiplier) {
 // --- HorseRigidModelController ---
 
 void HorseRigidModelController::Awake() {
+  if (auto* move = moveController.Get()) move->SetRigBodies(rigidBodies);
   for (const auto& part : horseParts)
     if (auto* p = part.Get()) p->Init(moveController.Get());
   for (const auto& part : horseStuckableParts)

@@ -120,11 +120,18 @@ struct Builder {
   }
 };
 
+// Past these a rig joint is put back after the step: the solver alone lets a light leg stopped
+// short by an impact, or a piece jerked by a catch, open its joint by a decimetre or bend it
+// tens of degrees past its limit.
+constexpr float kProjectionDistance = 0.015f;  // m
+constexpr float kProjectionAngle = 7.0f;  // degrees
+
 template <class JointT>
 JointT& Join(GameObject& child, GameObject& parent, glm::vec3 anchor) {
   auto& joint = child.AddComponent<JointT>();
   joint.SetConnectedBody(parent.GetComponent<engine::Rigidbody>());
   joint.SetAnchor(anchor);
+  joint.SetProjection(kProjectionDistance, kProjectionAngle);
   return joint;
 }
 

@@ -26,6 +26,7 @@ the text is the product, what it printed.
   --timeout S            the run must end within S seconds (default 600)
   --copies N             start N copies of the program at once; each is judged on its exit code
                          and its own report
+  --keep-report FILE     a copy of the run's report at FILE, for a judge that runs after it
 Before the run, in the order given:
   --fresh DIR            DIR is emptied (made anew)
   --place PATH FILE      a copy of FILE at PATH (folders made as needed)
@@ -215,6 +216,7 @@ def main():
     parser.add_argument("--absent", action="append", default=[])
     parser.add_argument("--timeout", type=float, default=600)
     parser.add_argument("--copies", type=int, default=1)
+    parser.add_argument("--keep-report")
     parser.set_defaults(setup=[])
     parser.add_argument("--fresh", action=Setup)
     parser.add_argument("--place", nargs=2, action=Setup)
@@ -226,12 +228,15 @@ def main():
 
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
-        wants_report = bool(checks.state or checks.save or checks.error or checks.copies > 1)
+        wants_report = bool(checks.state or checks.save or checks.error or checks.copies > 1 or
+                            checks.keep_report)
         env = None
         if checks.assets:
             env = dict(os.environ, HORSEGAME_ASSETS=make_assets(checks.assets, checks.asset, tmp))
         results = run_copies(command, checks.copies, wants_report, tmp, checks.timeout, env)
     output = "".join(out for _, out, _ in results)
+    if checks.keep_report and results[0][2] is not None:
+        Path(checks.keep_report).write_text(json.dumps(results[0][2], indent=1))
     for i, (code, _, report) in enumerate(results):
         who = f"copy {i + 1}: " if checks.copies > 1 else ""
         if code is None:

@@ -60,6 +60,31 @@ TEST(Rigidbody, ForceModesScaleByMassAndStepAsDocumented) {
   }
 }
 
+// A 2 x 1 x 0.5 m box of 12 kg: m/12 (b^2 + c^2) about each axis, in world axes as it turns.
+TEST(Rigidbody, InertiaTensorIsTheShapesInWorldAxesAndZeroWhenKinematic) {
+  Scene s;
+  GameObject& box = s.BoxBody("Box", {0, 2, 0}, glm::vec3(2, 1, 0.5f), 12.0f);
+  Body(box).SetUseGravity(false);
+  s.Steps(1);
+  const glm::vec3 own(1.25f, 4.25f, 5.0f);
+  for (float degrees : {0.0f, 90.0f, 30.0f}) {
+    SCOPED_TRACE(degrees);
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+    box.transform().SetRotation(turn);
+    s.Steps(1);
+    const glm::mat3 tensor = Body(box).inertiaTensor();
+    // About any world axis n it is n . I n, the own-axes moments along the turned axes.
+    for (const glm::vec3 n : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0.6f, 0.8f, 0)}) {
+      const glm::vec3 local = glm::inverse(turn) * n;
+      EXPECT_NEAR(glm::dot(n, tensor * n), glm::dot(local * local, own), 1e-3f);
+    }
+    EXPECT_NEAR(tensor[2][2], 5.0f, 1e-3f);
+  }
+  Body(box).SetIsKinematic(true);
+  s.Steps(1);
+  EXPECT_EQ(Body(box).inertiaTensor(), glm::mat3(0));
+}
+
 TEST(Rigidbody, MaximumAngularVelocityCapsTheSpinInTheBodysOwnAxes) {
   Scene s;
   GameObject& part = s.BoxBody("Part", {0, 5, 0}, {0.4f, 0.4f, 1.0f});

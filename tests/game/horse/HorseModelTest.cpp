@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -18,6 +19,7 @@
 #include "game/horse/HorseColliders.h"
 #include "game/horse/HorseModel.h"
 #include "game/horse/HorseMoveController.h"
+#include "game/horse/HorseStuckablePart.h"
 #include "game/horse/HorseTemplates.h"
 #include "game/horse/Landing.h"
 #include "game/sound/SoundManager.h"
@@ -214,6 +216,174 @@ TEST_F(HorseFixture, OneJumpFromStandingTravelsTowardsMinusZAndLandsOnItsFeet) {
   EXPECT_EQ(topGround, 0);
   EXPECT_GT(botGround, 0);
   EXPECT_GT(excellent, 0);
+}
+
+// The jump and the somersault as tuned (the catalogue's jump, from standing): the horse's centre
+// of mass rises 2.15 m and the horse turns at about 3.8 rad/s while it flies.
+TEST_F(HorseFixture, AJumpFromStandingRisesAndTurnsAsTuned) {
+  HorseModelData data;
+  data.jumpPower = 20;
+  data.jumpVector = {0, 1, -0.3f};
+  data.rotationPower = 30;
+  model_->Init(data);
+  engine_.Frames(10);
+  auto centre = [&] {
+    glm::vec3 sum(0);
+    float mass = 0;
+    for (const auto& b : Rig().rigidBodies) sum += b->mass() * b->position(), mass += b->mass();
+    return sum / mass;
+  };
+  const float start = centre().y;
+  model_->Jump();
+  float rise = 0;
+  glm::quat early{1, 0, 0, 0}, late{1, 0, 0, 0};
+  for (int frame = 1; frame <= 72; ++frame) {  // 1/60 s frames
+    engine_.Frames(1);
+    rise = std::max(rise, centre().y - start);
+    if (frame == 18) early = Torso().rotation();
+    if (frame == 60) late = Torso().rotation();
+  }
+  EXPECT_NEAR(rise, 2.15f, 0.04f);
+  const glm::quat turn = late * glm::inverse(early);
+  const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(turn.w)));  // over 0.7 s
+  EXPECT_NEAR(turned / 0.7f, 3.8f, 0.15f);
+}
+
+// A horse lying on its side rolls off it as it jumps, as a push on its torso alone rolled it:
+// moved as one rigid piece it would rise flat, turn about the upright (the somersault's axis
+// points up), and come down on its side again, back or hooves first by chance.
+TEST_F(HorseFixture, AHorseLyingOnItsSideRollsOffItWhenItJumps) {
+  HorseModelData still;  // a jump with no push and no spin: the horse falls and settles
+  still.jumpPower = 0;
+  still.rotationPower = 0;
+  model_->Init(still);
+  // Every piece turned onto the horse's side about the torso's centre, lifted clear of the ground.
+  const glm::quat side = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1));
+  const glm::vec3 pivot = Torso().transform().position();
+  for (const auto& body : Rig().rigidBodies) {
+    engine::Transform& t = body->transform();
+    t.SetPositionAndRotation(pivot + side * (t.position() - pivot) + glm::vec3(0, 0.3f, 0),
+                             side * t.rotation());
+  }
+  engine_.Frames(10);
+  model_->Jump();
+  engine_.Frames(240);
+  ASSERT_LT(std::abs((Torso().rotation() * glm::vec3(0, 1, 0)).y), 0.1f) << "on its side";
+  model_->GetMoveController()->Init(model_, HorseModelData{});
+  model_->Jump();
+  float upright = 0;
+  for (int frame = 1; frame <= 30; ++frame) {  // half a second
+    engine_.Frames(1);
+    upright = std::max(upright, std::abs((Torso().rotation() * glm::vec3(0, 1, 0)).y));
+  }
+  // Flat, it stays within 2 degrees of its side; rolling, it turns past 12 in half a second.
+  EXPECT_GT(upright, 0.2f) << "its back or belly turns towards the sky";
+}
+
+// The jump and the somersault move the rig as one piece: in the air its joints stay closed and
+// within their limits (a push on the torso alone opened them by several centimetres).
+TEST_F(HorseFixture, InTheAirTheRigsJointsHoldTogether) {
+  model_->Init(HorseModelData{});
+  engine_.Frames(10);
+  std::vector<engine::Joint*> joints;
+  for (const auto& body : Rig().rigidBodies)
+    for (auto* j : body->gameObject().GetComponents<engine::Joint>()) joints.push_back(j);
+  ASSERT_EQ(joints.size(), 11u);
+  int touches = 0;
+  model_->GetHorseBodyController()->TouchBotEvent.Subscribe([&](ColliderType) { ++touches; });
+  model_->GetHorseBodyController()->TouchTopEvent.Subscribe([&](ColliderType) { ++touches; });
+  model_->Jump();
+  float widest = 0, overshoot = 0;
+  int airborne = 0;
+  for (int i = 0; i < 120; ++i) {
+    engine_.Frames(1);
+    if (i < 6) touches = 0;  // the hooves leaving the ground
+    if (touches > 0) break;
+    ++airborne;
+    for (auto* j : joints) {
+      widest = std::max(widest, j->separation());
+      overshoot = std::max(overshoot, j->limitOvershoot());
+    }
+  }
+  EXPECT_GT(airborne, 60) << "a jump from standing flies for over a second";
+  EXPECT_LT(widest, 0.01f);
+  EXPECT_LT(overshoot, 10.0f);
+}
+
+// A horse coming down hard on its hooves (about a fall of three metres): the ground stops the
+// legs and the torso opens their joints. Every joint is put back to the rig's tolerance, a leg
+// pressed on the ground to the world's allowance for a held piece; none stays open further.
+TEST_F(HorseFixture, AHardLandingOnTheHoovesLeavesNoJointOpenPastTheTolerance) {
+  HorseModelData still;  // a jump with no push and no spin makes the rig a ragdoll
+  still.jumpPower = 0;
+  still.rotationPower = 0;
+  model_->Init(still);
+  engine_.Frames(10);
+  model_->Jump();
+  engine_.Frames(1);
+  std::vector<engine::Joint*> joints;
+  for (const auto& body : Rig().rigidBodies) {
+    body->SetVelocity({0, -7.5f, 0});
+    for (auto* j : body->gameObject().GetComponents<engine::Joint>()) joints.push_back(j);
+  }
+  ASSERT_EQ(joints.size(), 11u);
+  float widest = 0, overshoot = 0;
+  std::uint64_t projections = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine_.Frames(1);
+    for (auto* j : joints) {
+      widest = std::max(widest, j->separation());
+      overshoot = std::max(overshoot, j->limitOvershoot());
+    }
+  }
+  for (auto* j : joints) projections += j->projections();
+  EXPECT_GT(projections, 0u) << "the landing must open a joint past the tolerance";
+  const float held = testing_support::ProgramPhysics().jointHeldProjectionFactor;
+  EXPECT_LE(widest, held * joints.front()->projectionDistance() + 0.001f);
+  EXPECT_LE(overshoot, held * joints.front()->projectionAngle() + 0.1f);
+}
+
+// Caught by a sail that swings away fast, the horse hangs by a soft catch: the catch lets its
+// piece lag and is never put back, while the rig's own joints are, so the horse stays whole.
+TEST_F(HorseFixture, ACatchIsNotProjectedWhileTheRigsJointsAre) {
+  model_->Init(HorseModelData{});
+  engine_.Frames(10);
+  model_->Jump();
+  engine_.Frames(20);  // in the air, a ragdoll
+  GameObject& sail = engine_->CreateObject("Sail");
+  sail.transform().SetPosition(Torso().position() + glm::vec3(0, 0.6f, 0));
+  sail.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+  auto& sailBody = sail.AddComponent<engine::Rigidbody>();
+  sailBody.SetIsKinematic(true);
+  HorseStuckablePart* torsoPart = nullptr;
+  for (const auto& part : Rig().horseStuckableParts)
+    if (part && &part->gameObject() == &Torso().gameObject()) torsoPart = part.Get();
+  ASSERT_NE(torsoPart, nullptr);
+  torsoPart->PositionStickTo(&sailBody);
+  engine::FixedJoint* catchJoint = torsoPart->stuckJoint();
+  ASSERT_NE(catchJoint, nullptr);
+  std::vector<engine::Joint*> rigJoints;
+  for (const auto& body : Rig().rigidBodies)
+    for (auto* j : body->gameObject().GetComponents<engine::Joint>())
+      if (j != catchJoint) rigJoints.push_back(j);
+  ASSERT_EQ(rigJoints.size(), 11u);
+  float catchGap = 0, rigGap = 0;
+  std::uint64_t rigProjections = 0;
+  for (int i = 0; i < 30; ++i) {
+    sail.transform().Translate({0.25f, 0.1f, 0});  // 12 m/s, then 15 m/s sideways and up
+    engine_.Frames(1);
+    catchGap = std::max(catchGap, catchJoint->separation());
+    for (auto* j : rigJoints) rigGap = std::max(rigGap, j->separation());
+  }
+  for (auto* j : rigJoints) {
+    EXPECT_TRUE(j->projects());
+    rigProjections += j->projections();
+  }
+  EXPECT_FALSE(catchJoint->projects());
+  EXPECT_EQ(catchJoint->projections(), 0u);
+  EXPECT_GT(catchGap, 0.03f) << "the soft catch lets the torso lag behind the sail";
+  EXPECT_GT(rigProjections, 0u) << "the jerked rig must open its joints past the tolerance";
+  EXPECT_LT(rigGap, 0.02f);
 }
 
 // Blinking on plain renderers, frames of 0.1 s against an interval of 0.15 s: a toggle every
