@@ -48,6 +48,20 @@ engine::EngineConfig Config(const char* name, std::uint64_t seed = 1) {
   return bench::FreshConfig(name, seed, Game::PhysicsTuning());
 }
 
+// Microseconds `f` takes.
+template <class F>
+double MicrosOf(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Whether the level is being played (not loading, not between a result and the next start).
+bool Playing(engine::Engine& e) {
+  auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
+  return c && c->started();
+}
+
 void BM_HeaviestLevelHeadlessFrame(benchmark::State& state) {
   engine::Log::SetStderr(false);
   engine::Engine e(Config("frame"));
@@ -161,28 +175,19 @@ void LevelStepFullVsBullet(benchmark::State& state, const char* map) {
   std::unique_ptr<bench::BulletClone> bullet;
   std::vector<double> step, frame, bare;
   int n = 0, framesWithoutStep = 0;
-  auto time = [](auto&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-  };
   auto& levels = *Managers::ManagersContainer::Instance().levelManager;
-  auto playing = [&] {
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    return c && c->started();
-  };
   for (auto _ : state) {
     // After a victory or a defeat the level loads again: loading frames are not level steps.
     levels.State.CurrentLevel = level;
-    while (!playing()) e.Frame(0.02);
+    while (!Playing(e)) e.Frame(0.02);
     if (!bullet || !bullet->Mirrors(world))
       bullet = std::make_unique<bench::BulletClone>(world, physics.settings());
     const auto poses = bullet->Snapshot();
     const bool gameFirst = n++ % 2 == 0;
-    if (gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
+    if (gameFirst) frame.push_back(MicrosOf([&] { e.Frame(0.02); }));
     bullet->Apply(poses);
-    const double bareUs = time([&] { bullet->Step(); });
-    if (!gameFirst) frame.push_back(time([&] { e.Frame(0.02); }));
+    const double bareUs = MicrosOf([&] { bullet->Step(); });
+    if (!gameFirst) frame.push_back(MicrosOf([&] { e.Frame(0.02); }));
     if (timer.steps.empty()) {
       ++framesWithoutStep;
       continue;
@@ -230,20 +235,11 @@ void BM_HeaviestLevelJointPasses_VsWorldPasses(benchmark::State& state) {
   auto& world = physics.bulletWorld();
   std::unique_ptr<bench::BulletClone> tuned, plain;
   std::vector<double> tunedUs, plainUs;
-  auto time = [](auto&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-  };
   auto& levels = *Managers::ManagersContainer::Instance().levelManager;
-  auto playing = [&] {
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    return c && c->started();
-  };
   int n = 0;
   for (auto _ : state) {
     levels.State.CurrentLevel = level;
-    while (!playing()) e.Frame(0.02);
+    while (!Playing(e)) e.Frame(0.02);
     if (!tuned || !tuned->Mirrors(world)) {
       tuned = std::make_unique<bench::BulletClone>(world, physics.settings());
       plain = std::make_unique<bench::BulletClone>(world, physics.settings());
@@ -254,7 +250,7 @@ void BM_HeaviestLevelJointPasses_VsWorldPasses(benchmark::State& state) {
     for (int k = 0; k < 2; ++k) {
       auto& clone = (k == 0) == tunedFirst ? *tuned : *plain;
       clone.Apply(poses);
-      (&clone == tuned.get() ? tunedUs : plainUs).push_back(time([&] { clone.Step(); }));
+      (&clone == tuned.get() ? tunedUs : plainUs).push_back(MicrosOf([&] { clone.Step(); }));
     }
     e.Frame(0.02);
   }
@@ -324,16 +320,12 @@ void BM_CoinPickupFrame(benchmark::State& state) {
       coinObject->GetComponent<Obstacles::GoldCollectable>();
   auto& levels = *Managers::ManagersContainer::Instance().levelManager;
   auto& currency = *Managers::ManagersContainer::Instance().currencyManager;
-  auto playing = [&] {
-    auto* c = e.FindObjectOfType<Game::MainGame::MainGameController>();
-    return c && c->started();
-  };
   std::vector<double> coinFrames, plainFrames;
   std::uint64_t coinWrites = 0, plainWrites = 0;
   int n = 0;
   for (auto _ : state) {
     levels.State.CurrentLevel = level;
-    while (!playing()) e.Frame(0.02);
+    while (!Playing(e)) e.Frame(0.02);
     const bool withCoin = n++ % 2 == 0;
     if (withCoin) coinObject->SetActive(true);
     const int coinsBefore = currency.CurrencyCount();
