@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Tests tools/retry-lsan-tracer-crash.sh by its exit code and the runs it makes, on a stand-in
-test program whose runs print what the table says and exit as it says.
+test program whose runs print what the table says and exit as it says; a run again goes without
+the leak check.
 usage: test_retry_lsan_tracer_crash.py"""
+import os
 import subprocess
 import sys
 import tempfile
@@ -28,6 +30,7 @@ CASES = [
 
 STAND_IN = r'''#!/usr/bin/env bash
 n=$(($(cat "$1/count") + 1)); echo $n > "$1/count"
+echo "${ASAN_OPTIONS:-}" > "$1/options$n"
 cat "$1/out$n"; exit $(cat "$1/rc$n")
 '''
 
@@ -44,14 +47,20 @@ def main():
             prog = d / "prog.sh"
             prog.write_text(STAND_IN)
             prog.chmod(0o755)
+            env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:strict_init_order=1")
             got = subprocess.run([str(LAUNCHER), str(prog), str(d)], capture_output=True,
-                                 text=True, timeout=60)
+                                 text=True, timeout=60, env=env)
             made = int((d / "count").read_text())
             if got.returncode != want_rc or made != want_runs:
                 problems.append(f"{name}: exit {got.returncode} after {made} runs, expected "
                                 f"{want_rc} after {want_runs}\n{got.stdout}")
             elif runs[made - 1][0] not in got.stdout:
                 problems.append(f"{name}: the last run's output was not passed on")
+            elif (d / "options1").read_text().strip() != env["ASAN_OPTIONS"]:
+                problems.append(f"{name}: the first run's sanitizer options were changed")
+            elif made == 2 and not (d / "options2").read_text().strip().endswith(
+                    ":detect_leaks=0"):
+                problems.append(f"{name}: the run again kept the leak check")
     for p in problems:
         print(p)
     print(f"{len(CASES)} cases, {len(problems)} wrong")
