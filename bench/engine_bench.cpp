@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -11,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/Timing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -164,13 +164,6 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-template <class F>
-double TimeUs(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The engine frame and its baseline stepped alternately in one run, so both see the same
 // machine and the ratio is taken within the repetition.
 void BM_Frame5000Components_VsVirtualCalls(benchmark::State& state) {
@@ -185,11 +178,11 @@ void BM_Frame5000Components_VsVirtualCalls(benchmark::State& state) {
   for (auto _ : state) {
     // Alternate which goes first, so neither always runs on a warmer cache.
     if (n++ % 2 == 0) {
-      frameUs.push_back(TimeUs([&] { e.Frame(1.0 / 60); }));
-      rawUs.push_back(TimeUs([&] { raw.Update(); }));
+      frameUs.push_back(bench::MicrosOf([&] { e.Frame(1.0 / 60); }));
+      rawUs.push_back(bench::MicrosOf([&] { raw.Update(); }));
     } else {
-      rawUs.push_back(TimeUs([&] { raw.Update(); }));
-      frameUs.push_back(TimeUs([&] { e.Frame(1.0 / 60); }));
+      rawUs.push_back(bench::MicrosOf([&] { raw.Update(); }));
+      frameUs.push_back(bench::MicrosOf([&] { e.Frame(1.0 / 60); }));
     }
   }
   state.counters["frame_median_us"] = Percentile(frameUs, 0.5);

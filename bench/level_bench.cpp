@@ -19,6 +19,7 @@
 #include "bench/BulletClone.h"
 #include "bench/Levels.h"
 #include "bench/RigPlays.h"
+#include "bench/Timing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Joint.h"
@@ -41,19 +42,12 @@ namespace {
 
 using bench::kFarmLevel;
 using bench::kHeaviestLevel;
+using bench::MicrosOf;
 using bench::StartLevel;
 using bench::ThreadCpuSeconds;
 
 engine::EngineConfig Config(const char* name, std::uint64_t seed = 1) {
   return bench::FreshConfig(name, seed, Game::PhysicsTuning());
-}
-
-// Microseconds `f` takes.
-template <class F>
-double MicrosOf(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // Whether the level is being played (not loading, not between a result and the next start).
@@ -330,10 +324,7 @@ void BM_CoinPickupFrame(benchmark::State& state) {
     if (withCoin) coinObject->SetActive(true);
     const int coinsBefore = currency.CurrencyCount();
     const std::uint64_t writesBefore = SaveServices::DurableWrites();
-    const auto t0 = std::chrono::steady_clock::now();
-    e.Frame(0.02);
-    const double us =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const double us = MicrosOf([&] { e.Frame(0.02); });
     const std::uint64_t writes = SaveServices::DurableWrites() - writesBefore;
     if (withCoin) {
       if (currency.CurrencyCount() < coinsBefore + 100)

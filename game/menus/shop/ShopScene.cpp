@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -167,6 +168,22 @@ void BuildPreview(engine::Engine& e, Transform& root) {
   preview.skinName = &name;
 }
 
+// One of the two purchase buttons: a heading over a coin and an amount (the price, the reward).
+std::pair<Button&, Text&> CoinButton(Transform& parent, const char* name, glm::vec2 anchor,
+                                     glm::vec2 offset, Color top, Color bottom,
+                                     const char* headingKey, const char* amountName) {
+  Button& button = ShopButton(parent, name, anchor, offset, {480, 200}, top, bottom);
+  Caption(button.transform(), "Heading", headingKey, {0.5f, 0}, {0, 22}, {440, 70}, 50,
+          Color::White())
+      .shadow = true;
+  CoinIcon(button.transform(), "Coin", {0.5f, 0}, {-95, 105}, 70);
+  Text& amount = Caption(button.transform(), amountName, nullptr, {0.5f, 0}, {55, 100}, {220, 80},
+                         62, Color::White());
+  amount.shadow = true;
+  amount.horizontal = HorizontalAlign::Left;
+  return {button, amount};
+}
+
 SlotsPurchasePanelController& BuildPurchase(Transform& root, SlotRandomRoulette& roulette) {
   auto& group = CreateWidget(root, "PurchaseButtons", {0.5f, 0}, {0, 715}, {1000, 230});
   auto& panel = group.AddComponent<SlotsPurchasePanelController>();
@@ -174,29 +191,13 @@ SlotsPurchasePanelController& BuildPurchase(Transform& root, SlotRandomRoulette&
   panel.purchaseButtonsGroup = &group;
   Transform& g = group.transform();
 
-  Button& buy = ShopButton(g, ShopControlNames::Buy, {0, 0.5f}, {10, 0}, {480, 200},
-                           Game::Theme::kButton, Game::Theme::kButtonBottom);
-  Caption(buy.transform(), "Heading", "shop_buy_text", {0.5f, 0}, {0, 22}, {440, 70}, 50,
-          Color::White())
-      .shadow = true;
-  CoinIcon(buy.transform(), "Coin", {0.5f, 0}, {-95, 105}, 70);
-  Text& price = Caption(buy.transform(), "Price", nullptr, {0.5f, 0}, {55, 100}, {220, 80}, 62,
-                        Color::White());
-  price.shadow = true;
-  price.horizontal = HorizontalAlign::Left;
+  auto [buy, price] = CoinButton(g, ShopControlNames::Buy, {0, 0.5f}, {10, 0}, Game::Theme::kButton,
+                                 Game::Theme::kButtonBottom, "shop_buy_text", "Price");
   panel.purchaseButton = &buy;
   panel.purchasePriceValueText = &price;
-
-  Button& ads = ShopButton(g, ShopControlNames::BuyByAdvert, {1, 0.5f}, {-10, 0}, {480, 200},
-                           Game::Theme::kGreen, Game::Theme::kGreenBottom);
-  Caption(ads.transform(), "Heading", "shop_video_text", {0.5f, 0}, {0, 22}, {440, 70}, 50,
-          Color::White())
-      .shadow = true;
-  CoinIcon(ads.transform(), "Coin", {0.5f, 0}, {-95, 105}, 70);
-  Text& reward = Caption(ads.transform(), "Reward", nullptr, {0.5f, 0}, {55, 100}, {220, 80}, 62,
-                         Color::White());
-  reward.shadow = true;
-  reward.horizontal = HorizontalAlign::Left;
+  auto [ads, reward] =
+      CoinButton(g, ShopControlNames::BuyByAdvert, {1, 0.5f}, {-10, 0}, Game::Theme::kGreen,
+                 Game::Theme::kGreenBottom, "shop_video_text", "Reward");
   panel.adsPurchaseButton = &ads;
   panel.adRewardValueText = &reward;
 
